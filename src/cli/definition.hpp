@@ -1,0 +1,92 @@
+#pragma once
+// Declarative definitions of the command line: what the catalogue writes down as
+// data and what the parser engine (parser.hpp) reads. Nothing here parses.
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quarnel::cli {
+
+// How the engine checks and stores a value.
+enum class ValueKind {
+    Text,     // any valid UTF-8 text, the empty text included
+    Path,     // operating-system text: any bytes
+    Bool,     // exactly "true" or "false"
+    I16,      // decimal, signed 16-bit range
+    I32,      // decimal, signed 32-bit range
+    I64,      // decimal, signed 64-bit range
+    U32,      // decimal, 0 to 4294967295
+    Enum,     // one of `possible_values`, byte for byte
+    SortKey,  // checked by `check`, which returns an error message or ""
+};
+
+// A value type: its kind plus, for enumerations and sort keys, what accepts a value.
+// The name is what a typed take compares against (see matches.hpp).
+struct ValueType {
+    std::string_view name;
+    ValueKind kind;
+    std::span<const std::string_view> possible_values{};
+    std::string_view (*check)(std::string_view text) = nullptr;
+};
+
+// The value types of the program; defined in values.cpp.
+namespace vt {
+extern const ValueType text;
+extern const ValueType path;
+extern const ValueType boolean;
+extern const ValueType i16;
+extern const ValueType i32;
+extern const ValueType i64;
+extern const ValueType u32;
+extern const ValueType pull_status;
+extern const ValueType thread_status;
+extern const ValueType thread_kind;
+extern const ValueType thread_priority;
+extern const ValueType thread_size;
+extern const ValueType repo_visibility;
+extern const ValueType pull_visibility;
+extern const ValueType reply_kind;
+extern const ValueType reply_status;
+extern const ValueType pull_review_status;
+extern const ValueType signup_invite_status;
+extern const ValueType member_role;
+extern const ValueType thread_sort;
+extern const ValueType signup_invite_sort;
+}  // namespace vt
+
+enum class Action {
+    Set,      // one value; the option may occur once
+    Append,   // one value per occurrence, all kept in command-line order
+    SetTrue,  // a flag: no value, true when present, false (or its default) when absent
+};
+
+struct ArgDef {
+    std::string_view id;
+    std::string_view long_name;   // empty: a positional argument (always required)
+    std::string_view value_name;  // shown as <VALUE_NAME>
+    const ValueType* type = &vt::text;
+    Action action = Action::Set;
+    bool required = false;
+    std::string_view default_value{};    // used as if typed when the option is absent; empty: none
+    std::string_view default_missing{};  // used when the option is given without a value; empty: none
+    bool require_equals = false;         // only --name=value is accepted
+    bool allow_hyphen_values = false;    // a next word beginning with '-' is taken as the value
+    char delimiter = 0;                  // every value is split at this character, empty pieces kept
+    std::vector<std::string_view> conflicts{};  // ids that may not be given with this one (both ways)
+    std::vector<std::string_view> requires_{};  // ids that must be given whenever this one is
+    std::string_view help{};
+};
+
+using ArgList = std::vector<ArgDef>;
+
+// One subcommand of the catalogue. Its arguments are built only when it is
+// chosen (or its help is shown), so the catalogue costs nothing to hold.
+struct SubcommandDef {
+    std::string_view name;
+    std::string_view about;       // one line
+    std::string_view long_about;  // empty: none (the about line stands in for --help)
+    void (*define_arguments)(ArgList& args) = nullptr;  // nullptr: no arguments
+};
+
+}  // namespace quarnel::cli

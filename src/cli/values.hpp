@@ -1,0 +1,80 @@
+#pragma once
+// Value enumerations and sort keys of the command line. Each accepts exactly its
+// lower-case texts, in the order declared, and is sent to the API as that text.
+
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace quarnel::cli {
+
+enum class PullStatus { Open, Draft, Closed, Merged };
+enum class ThreadStatus { Open, Draft, Closed, Done };
+enum class ThreadKind { Discussion, Change, Task };
+enum class ThreadPriority { Now, Later };
+enum class ThreadSize { Small, Large };
+enum class RepoVisibility { Public, Private };
+enum class PullVisibility { Public, Private };
+enum class ReplyKind { Comment, Proposal, Review, Decision, Implementation };
+enum class ReplyStatus { Open, Accepted, Rejected };
+enum class PullReviewStatus { Open, Approved, Changes, Closed };
+enum class SignupInviteStatus { Pending, Accepted, Expired };
+enum class MemberRole { Owner, Member };
+
+enum class ThreadSort { Activity, ActivityDesc, Created, CreatedDesc };
+enum class SignupInviteSort { Created, CreatedDesc, Accepted, AcceptedDesc, Expires, ExpiresDesc };
+
+// The texts of every enumeration and sort key, in declaration order.
+template <class E>
+struct ValueNames;
+
+#define QUARNEL_VALUE_NAMES(Type, TypeName, ...)                                   \
+    template <>                                                                  \
+    struct ValueNames<Type> {                                                    \
+        static constexpr std::string_view name = TypeName;                       \
+        static constexpr std::array<std::string_view, std::initializer_list<std::string_view>{__VA_ARGS__}.size()> \
+            names{__VA_ARGS__};                                                  \
+    };
+
+QUARNEL_VALUE_NAMES(PullStatus, "PullStatus", "open", "draft", "closed", "merged")
+QUARNEL_VALUE_NAMES(ThreadStatus, "ThreadStatus", "open", "draft", "closed", "done")
+QUARNEL_VALUE_NAMES(ThreadKind, "ThreadKind", "discussion", "change", "task")
+QUARNEL_VALUE_NAMES(ThreadPriority, "ThreadPriority", "now", "later")
+QUARNEL_VALUE_NAMES(ThreadSize, "ThreadSize", "small", "large")
+QUARNEL_VALUE_NAMES(RepoVisibility, "RepoVisibility", "public", "private")
+QUARNEL_VALUE_NAMES(PullVisibility, "PullVisibility", "public", "private")
+QUARNEL_VALUE_NAMES(ReplyKind, "ReplyKind", "comment", "proposal", "review", "decision", "implementation")
+QUARNEL_VALUE_NAMES(ReplyStatus, "ReplyStatus", "open", "accepted", "rejected")
+QUARNEL_VALUE_NAMES(PullReviewStatus, "PullReviewStatus", "open", "approved", "changes", "closed")
+QUARNEL_VALUE_NAMES(SignupInviteStatus, "SignupInviteStatus", "pending", "accepted", "expired")
+QUARNEL_VALUE_NAMES(MemberRole, "MemberRole", "owner", "member")
+QUARNEL_VALUE_NAMES(ThreadSort, "ThreadSort", "activity", "-activity", "created", "-created")
+QUARNEL_VALUE_NAMES(SignupInviteSort, "SignupInviteSort", "created", "-created", "accepted", "-accepted",
+                    "expires", "-expires")
+
+#undef QUARNEL_VALUE_NAMES
+
+// The text of a value, as the command line accepts it and the API receives it.
+template <class E>
+constexpr std::string_view to_text(E value) {
+    return ValueNames<E>::names[static_cast<std::size_t>(value)];
+}
+
+// The value whose text is exactly `text`, byte for byte.
+template <class E>
+constexpr std::optional<E> from_text(std::string_view text) {
+    const auto& names = ValueNames<E>::names;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == text) return static_cast<E>(i);
+    }
+    return std::nullopt;
+}
+
+// Default texts made once per process from typed values.
+std::string_view default_text_require_num_approvals();  // "0"
+std::string_view default_text_require_fastforward();    // "true"
+std::string_view default_text_lease_seconds();          // "60"
+std::string_view default_text_wait_seconds();           // "0"
+std::string_view default_text_false();                  // "false"
+
+}  // namespace quarnel::cli
