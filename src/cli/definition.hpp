@@ -62,9 +62,9 @@ enum class Action {
 };
 
 struct ArgDef {
-    std::string_view id;
-    std::string_view long_name;   // empty: a positional argument (always required)
-    std::string_view value_name;  // shown as <VALUE_NAME>
+    std::string_view id{};
+    std::string_view long_name{};   // empty: a positional argument
+    std::string_view value_name{};  // shown as <VALUE_NAME>
     const ValueType* type = &vt::text;
     Action action = Action::Set;
     bool required = false;

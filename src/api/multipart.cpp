@@ -1,0 +1,206 @@
+#include "api/multipart.hpp"
+
+#include <sys/random.h>
+#include <unistd.h>
+
+#include <array>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+
+#include "api/error.hpp"
+
+namespace quarnel::api {
+
+namespace {
+
+std::uint64_t random_u64() {
+    std::uint64_t value = 0;
+    auto* bytes = reinterpret_cast<unsigned char*>(&value);
+    std::size_t filled = 0;
+    while (filled < sizeof value) {
+        const ssize_t got = ::getrandom(bytes + filled, sizeof value - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw os_error(errno);
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    return value;
+}
+
+std::string random_boundary() {
+    std::string boundary;
+    for (int i = 0; i < 4; ++i) {
+        std::array<char, 17> hex{};
+        std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(random_u64()));
+        if (i > 0) boundary += '-';
+        boundary += hex.data();
+    }
+    return boundary;
+}
+
+std::string escape_quoted(std::string_view text) {
+    std::string escaped;
+    for (const char c : text) {
+        if (c == '\\' || c == '"' || c == '\r' || c == '\n') escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+bool is_token_char(char c) {
+    static constexpr std::string_view kSpecials = "!#$%&'*+-.^_`|~";
+    return std::isalnum(static_cast<unsigned char>(c)) || kSpecials.find(c) != std::string_view::npos;
+}
+
+std::string_view take_token(std::string_view& text) {
+    std::size_t length = 0;
+    while (length < text.size() && is_token_char(text[length])) ++length;
+    const auto token = text.substr(0, length);
+    text.remove_prefix(length);
+    return token;
+}
+
+void skip_blanks(std::string_view& text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+}
+
+std::string lower(std::string_view text) {
+    std::string out(text);
+    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A quoted-string of RFC 9110, returned with its quotes; empty when malformed.
+std::string_view take_quoted(std::string_view& text) {
+    std::size_t i = 1;
+    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    if (i >= text.size()) return {};
+    const auto quoted = text.substr(0, i + 1);
+    text.remove_prefix(i + 1);
+    return quoted;
+}
+
+}  // namespace
+
+MultipartForm::MultipartForm() : boundary_(random_boundary()) {}
+
+MultipartForm::~MultipartForm() {
+    for (const auto& segment : segments_) {
+        if (segment.fd >= 0) ::close(segment.fd);
+    }
+}
+
+MultipartForm::MultipartForm(MultipartForm&& other) noexcept
+    : boundary_(std::move(other.boundary_)),
+      segments_(std::move(other.segments_)),
+      finished_(other.finished_),
+      segment_(other.segment_),
+      offset_(other.offset_) {
+    other.segments_.clear();
+}
+
+std::optional<std::string> MultipartForm::normalize_media_type(std::string_view text) {
+    const auto type = take_token(text);
+    if (type.empty() || text.empty() || text.front() != '/') return std::nullopt;
+    text.remove_prefix(1);
+    const auto subtype = take_token(text);
+    if (subtype.empty()) return std::nullopt;
+    std::string normalized = lower(type) + "/" + lower(subtype);
+    while (true) {
+        skip_blanks(text);
+        if (text.empty()) return normalized;
+        if (text.front() != ';') return std::nullopt;
+        text.remove_prefix(1);
+        skip_blanks(text);
+        if (text.empty()) return normalized;
+        const auto name = take_token(text);
+        if (name.empty() || text.empty() || text.front() != '=') return std::nullopt;
+        text.remove_prefix(1);
+        const auto value = !text.empty() && text.front() == '"' ? take_quoted(text) : take_token(text);
+        if (value.empty()) return std::nullopt;
+        normalized += "; " + lower(name) + "=" + std::string(value);
+    }
+}
+
+void MultipartForm::append_text(std::string_view text) {
+    if (segments_.empty() || segments_.back().fd >= 0) segments_.push_back({});
+    segments_.back().bytes.append(text);
+    segments_.back().size = segments_.back().bytes.size();
+}
+
+void MultipartForm::add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
+                                  std::string_view media_type) {
+    append_text("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + std::string(name) +
+                "\"; filename=\"" + escape_quoted(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
+                "\r\n\r\n");
+    segments_.push_back({std::string(), fd, size});
+    append_text("\r\n");
+}
+
+void MultipartForm::add_text_part(std::string_view name, std::string_view value) {
+    append_text("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + std::string(name) +
+                "\"\r\n\r\n" + std::string(value) + "\r\n");
+}
+
+std::uint64_t MultipartForm::content_length() const {
+    std::uint64_t length = boundary_.size() + 6;  // "--" boundary "--\r\n"
+    for (const auto& segment : segments_) length += segment.size;
+    return length;
+}
+
+http::StreamedBody MultipartForm::stream() {
+    if (!finished_) {
+        append_text("--" + boundary_ + "--\r\n");
+        finished_ = true;
+    }
+    rewind();
+    http::StreamedBody body;
+    body.length = static_cast<curl_off_t>(content_length() - boundary_.size() - 6);
+    body.read = [this](char* buffer, std::size_t capacity) { return read(buffer, capacity); };
+    body.rewind = [this] { rewind(); };
+    return body;
+}
+
+void MultipartForm::rewind() {
+    segment_ = 0;
+    offset_ = 0;
+    for (const auto& segment : segments_) {
+        if (segment.fd >= 0 && ::lseek(segment.fd, 0, SEEK_SET) < 0) throw os_error(errno);
+    }
+}
+
+std::size_t MultipartForm::read(char* buffer, std::size_t capacity) {
+    while (segment_ < segments_.size()) {
+        const Segment& segment = segments_[segment_];
+        const std::uint64_t left = segment.size - offset_;
+        if (left == 0) {
+            if (segment.fd >= 0) {
+                char extra = 0;
+                const ssize_t more = ::read(segment.fd, &extra, 1);
+                if (more > 0) throw AppError("upload file grew while it was being sent");
+            }
+            ++segment_;
+            offset_ = 0;
+            continue;
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, capacity));
+        if (segment.fd < 0) {
+            segment.bytes.copy(buffer, want, static_cast<std::size_t>(offset_));
+            offset_ += want;
+            return want;
+        }
+        const ssize_t got = ::read(segment.fd, buffer, want);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw os_error(errno);
+        }
+        if (got == 0) throw AppError("upload file shrank while it was being sent");
+        offset_ += static_cast<std::uint64_t>(got);
+        return static_cast<std::size_t>(got);
+    }
+    return 0;
+}
+
+}  // namespace quarnel::api

@@ -1,0 +1,62 @@
+#pragma once
+// A multipart/form-data body, written by hand so that its framing is exactly
+// ours: a 67-character random boundary, "Content-Disposition: form-data;
+// name=..." part headers, escaped file names. A file part is streamed from its
+// open file while it is sent, so an upload of any size takes little memory.
+
+#include <sys/types.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "api/http.hpp"
+
+namespace quarnel::api {
+
+class MultipartForm {
+public:
+    MultipartForm();
+    ~MultipartForm();
+    MultipartForm(MultipartForm&& other) noexcept;
+    MultipartForm& operator=(MultipartForm&&) = delete;
+    MultipartForm(const MultipartForm&) = delete;
+
+    // The media type with its type and subtype in lower case, or none when the
+    // text is not a media type ("type/subtype" with optional parameters).
+    static std::optional<std::string> normalize_media_type(std::string_view text);
+
+    // A part whose content is the whole of the open file `fd` (taken over), of
+    // `size` bytes. `media_type` must already be normalized.
+    void add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
+                       std::string_view media_type);
+    void add_text_part(std::string_view name, std::string_view value);
+
+    const std::string& boundary() const { return boundary_; }
+    std::uint64_t content_length() const;
+
+    // The body as a stream for the transport; it fails the request when a file
+    // is shorter or longer than it was when it was added.
+    http::StreamedBody stream();
+
+private:
+    struct Segment {
+        std::string bytes;  // text of the form, or empty for a file's content
+        int fd = -1;
+        std::uint64_t size = 0;
+    };
+
+    std::size_t read(char* buffer, std::size_t capacity);
+    void rewind();
+    void append_text(std::string_view text);
+
+    std::string boundary_;
+    std::vector<Segment> segments_;
+    bool finished_ = false;
+    std::size_t segment_ = 0;      // read position: segment index
+    std::uint64_t offset_ = 0;     // and offset inside it
+};
+
+}  // namespace quarnel::api

@@ -1,0 +1,47 @@
+#include "api/output.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "api/error.hpp"
+
+namespace quarnel {
+
+namespace {
+
+// Returns 0 on success, or the error number of the failed write.
+int write_all(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t written = ::write(fd, text.data(), text.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+std::string with_newline(std::string_view text) {
+    std::string line;
+    line.reserve(text.size() + 1);
+    line.append(text);
+    line.push_back('\n');
+    return line;
+}
+
+}  // namespace
+
+void write_stdout(std::string_view text) {
+    if (const int error = write_all(STDOUT_FILENO, text)) throw os_error(error);
+}
+
+void write_stderr(std::string_view text) { (void)write_all(STDERR_FILENO, text); }
+
+void print_line_stdout(std::string_view text) { write_stdout(with_newline(text)); }
+
+void print_line_stderr(std::string_view text) { write_stderr(with_newline(text)); }
+
+}  // namespace quarnel
