@@ -1,0 +1,246 @@
+#include "support/harness.hpp"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <stdexcept>
+
+#ifndef QUARNEL_CLI_PATH
+#define QUARNEL_CLI_PATH "quarnel-cli"
+#endif
+
+namespace quarnel::testing {
+
+namespace {
+
+bool same_name(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+void write_fully(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        if (n <= 0) return;
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+}  // namespace
+
+std::vector<std::string> RecordedRequest::header_values(const std::string& name) const {
+    std::vector<std::string> values;
+    for (const auto& [key, value] : headers) {
+        if (same_name(key, name)) values.push_back(value);
+    }
+    return values;
+}
+
+std::optional<std::string> RecordedRequest::header(const std::string& name) const {
+    auto values = header_values(name);
+    if (values.empty()) return std::nullopt;
+    return values.front();
+}
+
+MockServer::MockServer() {
+    server_.set_keep_alive_max_count(1000);
+    auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
+    for (const char* pattern : {".*"}) {
+        server_.Get(pattern, handler);
+        server_.Post(pattern, handler);
+        server_.Put(pattern, handler);
+        server_.Patch(pattern, handler);
+        server_.Delete(pattern, handler);
+    }
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("mock server cannot bind");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    server_.wait_until_ready();
+}
+
+MockServer::~MockServer() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string MockServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+void MockServer::script(std::vector<Answer> answers) {
+    std::lock_guard lock(mutex_);
+    answers_ = std::move(answers);
+    next_answer_ = 0;
+    requests_.clear();
+}
+
+std::vector<RecordedRequest> MockServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void MockServer::handle(const httplib::Request& request, httplib::Response& response) {
+    Answer answer{599, "unscripted", "text/plain", {}};
+    {
+        std::lock_guard lock(mutex_);
+        RecordedRequest recorded{request.method, request.target, {}, request.body};
+        for (const auto& [name, value] : request.headers) {
+            if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT") {
+                continue;
+            }
+            recorded.headers.emplace_back(name, value);
+        }
+        requests_.push_back(std::move(recorded));
+        if (next_answer_ < answers_.size()) answer = answers_[next_answer_++];
+    }
+    response.status = answer.status;
+    for (const auto& [name, value] : answer.headers) response.set_header(name, value);
+    if (!answer.body.empty()) response.set_content(answer.body, answer.content_type);
+}
+
+RawServer::RawServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+    listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;
+    if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listen_fd_, 16) != 0) {
+        throw std::runtime_error("raw server cannot bind");
+    }
+    socklen_t length = sizeof address;
+    ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this] { serve(); });
+}
+
+RawServer::~RawServer() {
+    ::shutdown(listen_fd_, SHUT_RDWR);
+    ::close(listen_fd_);
+    if (thread_.joinable()) thread_.join();
+}
+
+std::string RawServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+std::vector<std::string> RawServer::requests() const {
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+void RawServer::serve() {
+    for (const auto& reply : replies_) {
+        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) return;
+        // Read the request head (and whatever body arrives with it).
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos) {
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0) break;
+            request.append(buffer, static_cast<std::size_t>(n));
+        }
+        {
+            std::lock_guard lock(mutex_);
+            requests_.push_back(request);
+        }
+        write_fully(fd, reply);
+        ::shutdown(fd, SHUT_WR);
+        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+        }
+        ::close(fd);
+    }
+}
+
+RunResult run_cli(const std::vector<std::string>& args, const RunOptions& options) {
+    int in_pipe[2], out_pipe[2], err_pipe[2];
+    if (::pipe2(in_pipe, O_CLOEXEC) || ::pipe2(out_pipe, O_CLOEXEC) || ::pipe2(err_pipe, O_CLOEXEC)) {
+        throw std::runtime_error("pipe failed");
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (options.stdin_text) {
+        posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    }
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    if (!options.working_directory.empty()) {
+        posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
+    }
+
+    std::vector<std::string> argv_storage{QUARNEL_CLI_PATH};
+    argv_storage.insert(argv_storage.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& arg : argv_storage) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_storage;
+    for (const auto& [name, value] : options.env) env_storage.push_back(name + "=" + value);
+    std::vector<char*> envp;
+    for (auto& entry : env_storage) envp.push_back(entry.data());
+    envp.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = ::posix_spawn(&pid, QUARNEL_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in_pipe[0]);
+    ::close(out_pipe[1]);
+    ::close(err_pipe[1]);
+    if (spawned != 0) throw std::runtime_error("cannot start " QUARNEL_CLI_PATH);
+    if (options.close_stdout) {
+        ::close(out_pipe[0]);
+        out_pipe[0] = -1;
+    }
+
+    RunResult result;
+    std::string_view pending_input = options.stdin_text ? std::string_view(*options.stdin_text) : std::string_view();
+    int in_fd = in_pipe[1];
+    if (!options.stdin_text || pending_input.empty()) {
+        ::close(in_fd);
+        in_fd = -1;
+    }
+    int out_fd = out_pipe[0], err_fd = err_pipe[0];
+    while (in_fd >= 0 || out_fd >= 0 || err_fd >= 0) {
+        pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
+        if (::poll(fds, 3, -1) < 0) break;
+        if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const ssize_t n = ::write(in_fd, pending_input.data(), std::min<std::size_t>(pending_input.size(), 65536));
+            if (n > 0) pending_input.remove_prefix(static_cast<std::size_t>(n));
+            if (n <= 0 || pending_input.empty()) {
+                ::close(in_fd);
+                in_fd = -1;
+            }
+        }
+        for (int k = 1; k <= 2; ++k) {
+            int& fd = k == 1 ? out_fd : err_fd;
+            if (fd < 0 || !(fds[k].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            char buffer[65536];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) {
+                ::close(fd);
+                fd = -1;
+            } else {
+                (k == 1 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+            }
+        }
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token) {
+    return {{"QUARNEL_API_URL", base_url}, {"QUARNEL_API_TOKEN", token}};
+}
+
+}  // namespace quarnel::testing
