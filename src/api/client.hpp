@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "api/bodies.hpp"
+#include "api/error.hpp"
 #include "api/http.hpp"
 #include "api/json.hpp"
 #include "api/multipart.hpp"

@@ -167,7 +167,7 @@ Connection::Connection() : handle_(curl_easy_init()) {
 Connection::~Connection() { curl_easy_cleanup(handle_); }
 
 Result Connection::perform(const Request& request, ResponseSink& sink) {
-    Transfer transfer{handle_, &sink, request.streamed_body};
+    Transfer transfer{handle_, &sink, request.streamed_body, false, false, false, 0, false, nullptr};
     char error_text[CURL_ERROR_SIZE] = {0};
     curl_easy_reset(handle_);  // keeps the pooled connections
     curl_easy_setopt(handle_, CURLOPT_URL, request.url.c_str());

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.hpp"
+#include "cli/command.hpp"
 
 namespace quarnel::catalogue {
 
@@ -126,3 +127,9 @@ const std::array<const cli::SubcommandDef*, kSubcommandCount> kCatalogue = {
 std::span<const cli::SubcommandDef* const> catalogue() { return kCatalogue; }
 
 }  // namespace quarnel::catalogue
+
+namespace quarnel::cli {
+
+std::span<const SubcommandDef* const> Command::define_subcommands() { return catalogue::catalogue(); }
+
+}  // namespace quarnel::cli

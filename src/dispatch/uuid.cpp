@@ -1,0 +1,82 @@
+#include "dispatch/uuid.hpp"
+
+#include <sys/random.h>
+
+#include <cerrno>
+
+#include "api/error.hpp"
+
+namespace quarnel::dispatch {
+
+namespace {
+
+int hex_value(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// Reads 32 hex digits, allowing hyphens only at the hyphenated form's places.
+std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::string* error) {
+    Uuid uuid{};
+    std::size_t digit = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool hyphen_place = hyphenated && (i == 8 || i == 13 || i == 18 || i == 23);
+        if (hyphen_place) {
+            if (text[i] != '-') {
+                if (error) *error = "invalid group separator at position " + std::to_string(i + 1);
+                return std::nullopt;
+            }
+            continue;
+        }
+        const int value = hex_value(text[i]);
+        if (value < 0) {
+            if (error) *error = "invalid character at position " + std::to_string(i + 1);
+            return std::nullopt;
+        }
+        uuid[digit / 2] = static_cast<std::uint8_t>(uuid[digit / 2] | (digit % 2 ? value : value << 4));
+        ++digit;
+    }
+    return uuid;
+}
+
+}  // namespace
+
+std::optional<Uuid> parse_uuid(std::string_view text, std::string* error) {
+    if (text.starts_with("urn:uuid:")) text.remove_prefix(9);
+    else if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+    if (text.size() == 32) return parse_digits(text, false, error);
+    if (text.size() == 36) return parse_digits(text, true, error);
+    if (error) *error = "invalid length: expected 32 or 36 characters, found " + std::to_string(text.size());
+    return std::nullopt;
+}
+
+std::string format_uuid(const Uuid& uuid) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text;
+    for (std::size_t i = 0; i < uuid.size(); ++i) {
+        if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
+        text += kHex[uuid[i] >> 4];
+        text += kHex[uuid[i] & 15];
+    }
+    return text;
+}
+
+Uuid new_v4_uuid() {
+    Uuid uuid{};
+    std::size_t filled = 0;
+    while (filled < uuid.size()) {
+        const ssize_t got = ::getrandom(uuid.data() + filled, uuid.size() - filled, 0);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw os_error(errno);
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    uuid[6] = static_cast<std::uint8_t>((uuid[6] & 0x0F) | 0x40);  // version 4
+    uuid[8] = static_cast<std::uint8_t>((uuid[8] & 0x3F) | 0x80);  // RFC 4122 variant
+    return uuid;
+}
+
+}  // namespace quarnel::dispatch
