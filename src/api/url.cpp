@@ -370,7 +370,7 @@ std::string idna_label_to_ascii(std::string_view label) {
 }
 
 // A name that is all ASCII is only lower-cased; its "xn--" labels pass
-// unchecked, as browsers do. Otherwise libidn2 converts label by label, so
+// unchecked. Otherwise libidn2 converts label by label, so
 // that its DNS length and hyphen rules (which UTS #46 leaves off for URLs)
 // cannot reject the plain ASCII labels of a mixed name.
 std::string domain_to_ascii(const std::string& domain) {
