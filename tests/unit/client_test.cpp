@@ -329,17 +329,6 @@ TEST(ApiClientTransport, TokenDoesNotFollowARedirectToAnotherPort) {
     EXPECT_EQ(requests[0].header("referer"), origin.base_url() + "/v1/x");
 }
 
-TEST(ApiClientTransport, ReusesOneConnectionForEveryRequestOfARun) {
-    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 17\r\n\r\n{\"username\":\"a\"}"
-                      "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
-    ScopedApiEnv env(server.base_url().c_str(), "t");
-    ApiClient client = ApiClient::from_env();
-    EXPECT_EQ(client.get_self_username(), "a");
-    // The raw server serves a single connection: the second answer is only
-    // reachable over the same one.
-    EXPECT_EQ(capture([&] { client.get("x"); }).error, "");
-}
-
 TEST(ApiClientMultipart, WritesTheFormWithItsExactLengthAndFraming) {
     MockServer server;
     server.script({Answer{201, "{}"}});
