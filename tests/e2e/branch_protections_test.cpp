@@ -11,6 +11,54 @@ const std::string kAbc = kProtections + "/abc-123";
 const std::string kAnswer = R"({"uuid":"abc-123"})";
 const std::string kPrinted = kAnswer + "\n";
 
+// The whole long help, byte for byte: the catalogue's texts inside the parser's layout.
+const std::string kCreateBranchProtectionHelp = R"help(Create a branch protection.
+
+Examples:
+
+  create-branch-protection website --pattern "main" --require-num-approvals 2
+  create-branch-protection teams/platform/website --pattern "release/*" --require-pull
+
+Usage: quarnel-cli create-branch-protection [OPTIONS] --pattern <PATTERN> <REPO>
+
+Arguments:
+  <REPO>
+          Repo locator
+
+Options:
+      --pattern <PATTERN>
+          Branch pattern (glob)
+
+      --require-pull
+          Whether a pull request is required to merge
+
+      --require-pull-single-commit
+          Whether the pull request must contain exactly one commit
+
+      --require-fastforward <REQUIRE_FASTFORWARD>
+          Whether merges must be fast-forward
+
+          [default: true]
+          [possible values: true, false]
+
+      --require-owner-merge
+          Whether only the repo owner may merge matching pulls
+
+      --allow-owner-bypass
+          Whether the repo owner can bypass all pull merge checks for this rule
+
+      --allow-multi-commit-fastforward-pull
+          Whether pulls may exceed one commit when the merge is a pure fast-forward
+
+      --require-num-approvals <REQUIRE_NUM_APPROVALS>
+          Number of required approvals from trusted approvers
+
+          [default: 0]
+
+  -h, --help
+          Print help (see a summary with '-h')
+)help";
+
 const std::vector<Row> kRows = {
     // list-branch-protections
     {"ListNoBranchSendsNoQuery", {"list-branch-protections", kRepo}, {}, {{200, "[]"}},
@@ -124,6 +172,9 @@ const std::vector<Row> kRows = {
      "invalid repo locator 'a/b/c/d', expected 'teams/<team_slug>/<repo_slug>' or '<username>/<repo_slug>'\n", 1},
     {"BareSlugSelfLookupFails", {"delete-branch-protection", "website", "abc-123"}, {},
      {{500, "down"}}, {self_lookup()}, "", "down\nrequest failed with status 500 Internal Server Error\n", 1},
+
+    // help
+    {"LongHelp", {"create-branch-protection", "--help"}, {}, {}, {}, kCreateBranchProtectionHelp, "", 0},
 };
 
 class BranchProtectionsTable : public ::testing::TestWithParam<Row> {};

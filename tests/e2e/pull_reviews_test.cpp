@@ -11,6 +11,48 @@ const std::string kAliceReviews = "/v1/users/alice/repos/website/pulls/17/review
 const std::string kAnswer = R"({"uuid":"review-uuid-abc"})";
 const std::string kPrinted = kAnswer + "\n";
 
+// The whole long help, byte for byte: the catalogue's texts inside the parser's layout.
+const std::string kCreatePullReviewHelp = R"help(Create a pull review.
+
+Creates a review for the authenticated user on the specified
+pull. The body can be provided inline or piped from stdin with
+`--body -`.
+
+A review is the only way to say something on a pull; pulls have no
+separate comments. Use `--status open` for a remark or question that
+is neither an approval nor a change request.
+
+A pull carries at most one review per user. To say something more,
+revise yours with update-pull-review rather than creating a second.
+
+Examples:
+
+  create-pull-review website 17 --status approved --body "LGTM"
+  create-pull-review website 17 --status open --body "Why the retry here?"
+  echo "Looks good" | create-pull-review website 17 --status approved --body -
+
+Usage: quarnel-cli create-pull-review [OPTIONS] --status <STATUS> <REPO> <NUMBER>
+
+Arguments:
+  <REPO>
+          Repo locator
+
+  <NUMBER>
+          Pull number
+
+Options:
+      --status <STATUS>
+          Review status
+
+          [possible values: open, approved, changes, closed]
+
+      --body <BODY>
+          Review body. Pass '-' to read from stdin
+
+  -h, --help
+          Print help (see a summary with '-h')
+)help";
+
 const std::vector<Row> kRows = {
     // list-pull-reviews
     {"ListBareSlug", {"list-pull-reviews", "website", "17"}, {}, {{200, kSelfAnswer}, {200, "[]"}},
@@ -63,6 +105,9 @@ const std::vector<Row> kRows = {
      {{"DELETE", kReviews + "/R", ""}}, "{\"deleted\":true}\n", "", 0},
     {"DeleteForbidden", {"delete-pull-review", kRepo, "17", "R"}, {}, {{403, "not yours"}},
      {{"DELETE", kReviews + "/R", ""}}, "", "not yours\nrequest failed with status 403 Forbidden\n", 1},
+
+    // help
+    {"LongHelp", {"create-pull-review", "--help"}, {}, {}, {}, kCreatePullReviewHelp, "", 0},
 };
 
 class PullReviewsTable : public ::testing::TestWithParam<Row> {};

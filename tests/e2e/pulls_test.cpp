@@ -24,6 +24,54 @@ std::vector<std::string> create_pull(std::string repo, std::vector<std::string> 
 const std::string kCreateRequired =
     R"({"source_repo":"alice/website","source_ref":"feature","target_ref":"main","title":"Add feature")";
 
+// The whole long help, byte for byte: the catalogue's texts inside the parser's layout.
+const std::string kCreatePullHelp = R"help(Create a pull targeting a repo.
+
+Creates a pull request to merge a source ref into a target ref.
+The source repo is specified with --source-repo and can be a fork
+or the same repo. The body can be piped from stdin with `--body -`.
+
+Examples:
+
+  create-pull teams/platform/website --source-repo alice/website --source-ref feature --target-ref main --title "Add feature"
+  echo "Pull description" | create-pull website --source-repo alice/website --source-ref fix --target-ref main --title "Bug fix" --body -
+
+Usage: quarnel-cli create-pull [OPTIONS] --source-repo <SOURCE_REPO> --source-ref <SOURCE_REF> --target-ref <TARGET_REF> --title <TITLE> <REPO>
+
+Arguments:
+  <REPO>
+          Target repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`), or `<repo_slug>` for authenticated user
+
+Options:
+      --source-repo <SOURCE_REPO>
+          Source repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`)
+
+      --source-ref <SOURCE_REF>
+          Source ref
+
+      --target-ref <TARGET_REF>
+          Target ref
+
+      --title <TITLE>
+          Pull title
+
+      --body <BODY>
+          Pull body. Pass '-' to read from stdin
+
+      --status <STATUS>
+          Initial status (open or draft)
+
+          [possible values: open, draft, closed, merged]
+
+      --visibility <VISIBILITY>
+          Pull visibility (public or private)
+
+          [possible values: public, private]
+
+  -h, --help
+          Print help (see a summary with '-h')
+)help";
+
 const std::vector<Row> kRows = {
     // create-pull
     {"CreateRequiredOnly", create_pull(kRepo), {}, {{201, kAnswer}},
@@ -122,6 +170,9 @@ const std::vector<Row> kRows = {
     // get-pull-protection
     {"Protection", {"get-pull-protection", kRepo, "17"}, {}, {{200, R"({"blocked":false})"}},
      {{"GET", kPull17 + "/protection", ""}}, "{\"blocked\":false}\n", "", 0},
+
+    // help
+    {"LongHelp", {"create-pull", "--help"}, {}, {}, {}, kCreatePullHelp, "", 0},
 };
 
 class PullsTable : public ::testing::TestWithParam<Row> {};
