@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -66,7 +67,9 @@ MockServer::MockServer() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("mock server cannot bind");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    // cpp-httplib 0.11 (Debian 12) has no wait_until_ready(); a server stopped
+    // before it runs would never end its listen loop, so wait for it to start.
+    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 MockServer::~MockServer() {
