@@ -15,7 +15,32 @@ const std::string kTokenPath = "/v1/api-tokens/" + kUuid;
 const std::string kMetadata = R"({"uuid":"550e8400-e29b-41d4-a716-446655440000","name":"CI deploy"})";
 const std::string kCreated = R"({"name":"CI deploy","token":"qrn_s3cr3t-value"})";
 
-const std::string kCreateApiTokenHelp = "TODO";
+const std::string kCreateApiTokenHelp =
+    "Create an API token.\n"
+    "\n"
+    "Creates a new API token. Save the token value immediately -- it\n"
+    "will not be shown again.\n"
+    "\n"
+    "Examples:\n"
+    "\n"
+    "  create-api-token --name \"CI deploy\"\n"
+    "  create-api-token --name \"CI deploy\" --expires-at 2025-12-31T00:00:00Z\n"
+    "  create-api-token --name \"Bot token\" --username alice\n"
+    "\n"
+    "Usage: quarnel-cli create-api-token [OPTIONS] --name <NAME>\n"
+    "\n"
+    "Options:\n"
+    "      --name <NAME>\n"
+    "          Token name\n"
+    "\n"
+    "      --expires-at <EXPIRES_AT>\n"
+    "          Expiration timestamp (ISO 8601). Defaults to 30 days from now\n"
+    "\n"
+    "      --username <USERNAME>\n"
+    "          Create token for another user (staff only)\n"
+    "\n"
+    "  -h, --help\n"
+    "          Print help (see a summary with '-h')\n";
 
 std::vector<Row> api_token_rows() {
     return {
@@ -97,10 +122,10 @@ std::vector<Row> api_token_rows() {
          .requests = {{"POST", "/v1/api-tokens", R"({"name":"x","username":"bob"})"}},
          .err = "staff only\nrequest failed with status 403 Forbidden\n",
          .status = 1},
-        refused("revoke_needs_a_uuid", {"revoke-api-token"}),
-        refused("delete_needs_a_uuid", {"delete-api-token"}),
-        refused("create_needs_a_name", {"create-api-token"}),
-        refused("create_takes_no_positional", {"create-api-token", "--name", "x", "alice"}),
+        refused("revoke_needs_a_uuid", {"revoke-api-token"}, "<UUID>"),
+        refused("delete_needs_a_uuid", {"delete-api-token"}, "<UUID>"),
+        refused("create_needs_a_name", {"create-api-token"}, "--name"),
+        refused("create_takes_no_positional", {"create-api-token", "--name", "x", "alice"}, "'alice'"),
         {.name = "help_prints_the_long_help",
          .args = {"create-api-token", "--help"},
          .out = kCreateApiTokenHelp},
@@ -120,8 +145,10 @@ TEST(ApiTokenSecret, CreatedTokenIsPrintedAndWrittenNowhereElse) {
 
     MockServer server;
     server.script({reply(201, kCreated)});
-    RunOptions options{.env = api_env(server.base_url()), .working_directory = directory.string()};
+    RunOptions options;
+    options.env = api_env(server.base_url());
     options.env["TMPDIR"] = directory.string();
+    options.working_directory = directory.string();
     const RunResult result = run_cli({"create-api-token", "--name", "CI deploy"}, options);
 
     EXPECT_EQ(result.status, 0);

@@ -9,7 +9,38 @@ const std::string kInvitePath = "/v1/signup-invites/" + kUuid;
 const std::string kLimitPath = "/v1/rate-limits/" + kUuid;
 const std::string kAnswer = R"({"uuid":"550e8400-e29b-41d4-a716-446655440000"})";
 
-const std::string kListSignupInvitesHelp = "TODO";
+const std::string kListSignupInvitesHelp =
+    "List signup invites.\n"
+    "\n"
+    "Returns paginated signup invites. Requires staff access.\n"
+    "\n"
+    "Examples:\n"
+    "\n"
+    "  list-signup-invites\n"
+    "  list-signup-invites --status pending --sort -created --search alice@example.com\n"
+    "\n"
+    "Usage: quarnel-cli list-signup-invites [OPTIONS]\n"
+    "\n"
+    "Options:\n"
+    "      --page <PAGE>\n"
+    "          Page number (1-based)\n"
+    "\n"
+    "      --per-page <PER_PAGE>\n"
+    "          Results per page\n"
+    "\n"
+    "      --search <SEARCH>\n"
+    "          Search by invite UUID, invite email, accepted user username, name, or email\n"
+    "\n"
+    "      --status <STATUS>\n"
+    "          Filter by invite status\n"
+    "\n"
+    "          [possible values: pending, accepted, expired]\n"
+    "\n"
+    "      --sort <SORT>\n"
+    "          Sort by one of: created, -created, accepted, -accepted, expires, -expires\n"
+    "\n"
+    "  -h, --help\n"
+    "          Print help (see a summary with '-h')\n";
 
 std::vector<Row> invite_rows() {
     return {
@@ -76,8 +107,8 @@ std::vector<Row> invite_rows() {
          .status = 1},
         refused("sort_outside_the_six_is_refused", {"list-signup-invites", "--sort", "newest"},
                 "sort must be one of: created, -created, accepted, -accepted, expires, -expires"),
-        refused("status_matches_lower_case_only", {"list-signup-invites", "--status", "Pending"}),
-        refused("get_needs_a_uuid", {"get-signup-invite"}),
+        refused("status_matches_lower_case_only", {"list-signup-invites", "--status", "Pending"}, "'Pending'"),
+        refused("get_needs_a_uuid", {"get-signup-invite"}, "<UUID>"),
         {.name = "help_prints_the_long_help",
          .args = {"list-signup-invites", "--help"},
          .out = kListSignupInvitesHelp},
@@ -136,15 +167,15 @@ std::vector<Row> rate_limit_rows() {
          .args = {"delete-rate-limit", kUuid},
          .answers = {reply(204, "")},
          .requests = {{"DELETE", kLimitPath}}},
-        refused("create_needs_the_window", {"create-rate-limit", "--scope", "s", "--max-requests", "10"}),
+        refused("create_needs_the_window", {"create-rate-limit", "--scope", "s", "--max-requests", "10"}, "--window-seconds"),
         refused("counts_stay_in_the_signed_32_bit_range",
-                {"create-rate-limit", "--scope", "s", "--max-requests", "2147483648", "--window-seconds", "1"}),
+                {"create-rate-limit", "--scope", "s", "--max-requests", "2147483648", "--window-seconds", "1"}, "'2147483648'"),
         refused("a_negative_count_needs_the_equals_form",
-                {"create-rate-limit", "--scope", "s", "--max-requests", "-1", "--window-seconds", "1"}),
+                {"create-rate-limit", "--scope", "s", "--max-requests", "-1", "--window-seconds", "1"}, "--max-requests"),
         refused("is_enabled_needs_the_equals_form",
                 {"create-rate-limit", "--scope", "s", "--max-requests", "1", "--window-seconds", "1", "--is-enabled",
-                 "false"}),
-        refused("is_enabled_takes_true_or_false", {"update-rate-limit", kUuid, "--is-enabled=yes"}),
+                 "false"}, "--is-enabled="),
+        refused("is_enabled_takes_true_or_false", {"update-rate-limit", kUuid, "--is-enabled=yes"}, "'yes'"),
     };
 }
 

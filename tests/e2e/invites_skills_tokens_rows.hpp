@@ -51,8 +51,9 @@ inline Answer reply(int status, std::string body) {
 inline ExpectedRequest self_lookup() { return {"GET", "/v1/users/self"}; }
 inline Answer self_answer() { return reply(200, R"({"username":"alice"})"); }
 
-// A refusal of the parser: exit status 2, nothing sent, nothing on standard output.
-inline Row refused(std::string name, std::vector<std::string> args, std::string err_part = "error:") {
+// A refusal of the parser: exit status 2, nothing sent, nothing on standard
+// output, and standard error naming what was refused.
+inline Row refused(std::string name, std::vector<std::string> args, std::string err_part) {
     return Row{.name = std::move(name), .args = std::move(args), .err = std::move(err_part), .status = 2,
                .err_is_part = true};
 }

@@ -19,7 +19,20 @@ const std::string kSkillJson = R"({"content":"---\nname: deploy\n---\nSay \"hi\"
 const std::string kAnswer = R"({"slug":"deploy"})";
 const std::string kNotUtf8 = "bad \xff\xfe bytes\n";
 
-const std::string kGetUserSkillHelp = "TODO";
+const std::string kGetUserSkillHelp =
+    "Fetch a user skill by slug\n"
+    "\n"
+    "Usage: quarnel-cli get-user-skill [OPTIONS] <SLUG>\n"
+    "\n"
+    "Arguments:\n"
+    "  <SLUG>\n"
+    "\n"
+    "Options:\n"
+    "      --user <USER>\n"
+    "          [default: self]\n"
+    "\n"
+    "  -h, --help\n"
+    "          Print help\n";
 
 // SKILL.md, an empty file, a file named "-", a file that is not UTF-8 and a
 // directory, made once for the whole table and removed at exit.
@@ -106,7 +119,7 @@ std::vector<Row> user_skill_rows() {
          .requests = {self_lookup()},
          .err = "invalid path segment '..'\n",
          .status = 1},
-        refused("get_takes_one_positional", {"get-user-skill", "deploy", "bob"}),
+        refused("get_takes_one_positional", {"get-user-skill", "deploy", "bob"}, "'bob'"),
         {.name = "help_shows_the_about_line_alone",
          .args = {"get-user-skill", "--help"},
          .out = kGetUserSkillHelp},
@@ -137,7 +150,7 @@ std::vector<Row> team_skill_rows() {
          .requests = {{"POST", "/v1/teams/platform/skills", R"({"content":"# Deploy\n"})"}},
          .out = kAnswer + "\n"},
         {.name = "create_from_standard_input_with_a_trailing_slash",
-         .args = {"create-team-skill", "platform", "--file", "-/"},
+         .args = {"create-team-skill", "platform", "--file=-/"},
          .stdin_text = "x",
          .answers = {reply(201, kAnswer)},
          .requests = {{"POST", "/v1/teams/platform/skills", R"({"content":"x"})"}},
@@ -184,8 +197,8 @@ std::vector<Row> team_skill_rows() {
          .requests = {{"GET", "/v1/teams/platform/skills/deploy"}},
          .err = "{\"error\":\"not found\"}\nrequest failed with status 404 Not Found\n",
          .status = 1},
-        refused("get_needs_a_slug", {"get-team-skill", "platform"}),
-        refused("create_needs_a_file", {"create-team-skill", "platform"}),
+        refused("get_needs_a_slug", {"get-team-skill", "platform"}, "<SLUG>"),
+        refused("create_needs_a_file", {"create-team-skill", "platform"}, "--file"),
     };
 }
 
