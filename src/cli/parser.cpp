@@ -405,11 +405,16 @@ private:
         return std::any_of(given_.begin(), given_.end(), [&](const ArgDef* other) { return mentions(other->requires_, arg.id); });
     }
 
+    bool excused_by_given(const ArgDef& arg) const {
+        return std::any_of(given_.begin(), given_.end(), [&](const ArgDef* other) { return mentions(arg.required_unless, other->id); });
+    }
+
     void check_required() const {
         Failure failure;
         for (const ArgDef& arg : args_) {
             if (is_given(arg)) continue;
-            const bool required = (arg.required && arg.default_value.empty()) || required_by_given(arg);
+            const bool demanded = (arg.required || !arg.required_unless.empty()) && !excused_by_given(arg);
+            const bool required = (demanded && arg.default_value.empty()) || required_by_given(arg);
             if (required) failure.notes.push_back(detail::display_form(arg));
         }
         if (failure.notes.empty()) return;
