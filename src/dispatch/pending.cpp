@@ -129,12 +129,6 @@ void execute(ApiClient&, const cli::ListBranchProtectionApprovers&) { not_built(
 void execute(ApiClient&, const cli::CreateBranchProtectionApprover&) { not_built("create-branch-protection-approver"); }
 void execute(ApiClient&, const cli::DeleteBranchProtectionApprover&) { not_built("delete-branch-protection-approver"); }
 
-// locks
-void execute(ApiClient&, const cli::AcquireLock&) { not_built("acquire-lock"); }
-void execute(ApiClient&, const cli::GetLockTicket&) { not_built("get-lock-ticket"); }
-void execute(ApiClient&, const cli::HeartbeatLockTicket&) { not_built("heartbeat-lock-ticket"); }
-void execute(ApiClient&, const cli::ReleaseLockTicket&) { not_built("release-lock-ticket"); }
-
 // timers
 void execute(ApiClient&, const cli::ListTimers&) { not_built("list-timers"); }
 void execute(ApiClient&, const cli::GetTimer&) { not_built("get-timer"); }
