@@ -129,13 +129,6 @@ void execute(ApiClient&, const cli::ListBranchProtectionApprovers&) { not_built(
 void execute(ApiClient&, const cli::CreateBranchProtectionApprover&) { not_built("create-branch-protection-approver"); }
 void execute(ApiClient&, const cli::DeleteBranchProtectionApprover&) { not_built("delete-branch-protection-approver"); }
 
-// timers
-void execute(ApiClient&, const cli::ListTimers&) { not_built("list-timers"); }
-void execute(ApiClient&, const cli::GetTimer&) { not_built("get-timer"); }
-void execute(ApiClient&, const cli::CreateTimer&) { not_built("create-timer"); }
-void execute(ApiClient&, const cli::UpdateTimer&) { not_built("update-timer"); }
-void execute(ApiClient&, const cli::DeleteTimer&) { not_built("delete-timer"); }
-
 // pull_reviews
 void execute(ApiClient&, const cli::ListPullReviews&) { not_built("list-pull-reviews"); }
 void execute(ApiClient&, const cli::GetPullReview&) { not_built("get-pull-review"); }
