@@ -81,17 +81,4 @@ void execute(ApiClient&, const cli::CreateFork&) { not_built("create-fork"); }
 void execute(ApiClient&, const cli::ListForks&) { not_built("list-forks"); }
 void execute(ApiClient&, const cli::GetFork&) { not_built("get-fork"); }
 
-// locks
-void execute(ApiClient&, const cli::AcquireLock&) { not_built("acquire-lock"); }
-void execute(ApiClient&, const cli::GetLockTicket&) { not_built("get-lock-ticket"); }
-void execute(ApiClient&, const cli::HeartbeatLockTicket&) { not_built("heartbeat-lock-ticket"); }
-void execute(ApiClient&, const cli::ReleaseLockTicket&) { not_built("release-lock-ticket"); }
-
-// timers
-void execute(ApiClient&, const cli::ListTimers&) { not_built("list-timers"); }
-void execute(ApiClient&, const cli::GetTimer&) { not_built("get-timer"); }
-void execute(ApiClient&, const cli::CreateTimer&) { not_built("create-timer"); }
-void execute(ApiClient&, const cli::UpdateTimer&) { not_built("update-timer"); }
-void execute(ApiClient&, const cli::DeleteTimer&) { not_built("delete-timer"); }
-
 }  // namespace quarnel::dispatch
