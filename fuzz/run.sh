@@ -6,7 +6,7 @@
 #   fuzz/run.sh [seconds]
 #
 # Environment:
-#   FUZZ_PARALLEL   targets run at the same time (default 4)
+#   FUZZ_PARALLEL   targets run at the same time (default 4, or fewer cores)
 #   FUZZ_WORK_DIR   corpora found in this run, logs and crash artifacts
 #                   (default fuzz/work); kept between runs, so a longer
 #                   campaign can be resumed
@@ -19,7 +19,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 seconds="${1:-30}"
-parallel="${FUZZ_PARALLEL:-4}"
+cores="$(nproc)"
+parallel="${FUZZ_PARALLEL:-$((cores < 4 ? cores : 4))}"
 work="${FUZZ_WORK_DIR:-$here/work}"
 build="${FUZZ_BUILD_DIR:-$here/build}"
 

@@ -392,7 +392,11 @@ std::string domain_to_ascii(const std::string& domain) {
 std::string parse_host(std::string_view input, bool is_opaque) {
     if (!input.empty() && input.front() == '[') {
         if (input.size() < 2 || input.back() != ']') fail(kInvalidIpv6);
-        return "[" + serialize_ipv6(Ipv6Parser(input.substr(1, input.size() - 2)).parse()) + "]";
+        // Appended piece by piece: g++ 12 at -O3 reports a bogus -Wrestrict for "[" + std::string&&.
+        std::string host = "[";
+        host += serialize_ipv6(Ipv6Parser(input.substr(1, input.size() - 2)).parse());
+        host += ']';
+        return host;
     }
     if (is_opaque) return parse_opaque_host(input);
     std::string ascii = domain_to_ascii(percent_decode(input));
@@ -843,7 +847,10 @@ std::string Url::href() const {
             out += "@";
         }
         out += *host;
-        if (port) out += ":" + std::to_string(*port);
+        if (port) {
+            out += ':';
+            out += std::to_string(*port);
+        }
     } else if (!has_opaque_path && path.size() > 1 && path.front().empty()) {
         out += "/.";  // keeps "//" at the start of the path from reading as an authority
     }

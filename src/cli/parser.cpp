@@ -13,7 +13,13 @@ using detail::Failure;
 
 namespace {
 
-std::string quoted(std::string_view text) { return "'" + decode_utf8_lossy(text) + "'"; }
+// Built by appending: g++ 12 at -O3 reports a bogus -Wrestrict for "'" + std::string&&.
+std::string quoted(std::string_view text) {
+    std::string out = "'";
+    out += decode_utf8_lossy(text);
+    out += '\'';
+    return out;
+}
 
 // ---- Suggestions -------------------------------------------------------------
 
@@ -123,7 +129,9 @@ std::string checked_integer(std::string_view value, const ArgDef& arg, IntegerRa
     const std::uint64_t limit = negative ? static_cast<std::uint64_t>(-(range.min + 1)) + 1
                                          : static_cast<std::uint64_t>(range.max);
     if (magnitude > limit) throw out_of_range();
-    return (negative && magnitude != 0 ? "-" : "") + std::to_string(magnitude);
+    std::string canonical = std::to_string(magnitude);
+    if (negative && magnitude != 0) canonical.insert(0, 1, '-');
+    return canonical;
 }
 
 std::string checked_choice(std::string_view value, const ArgDef& arg, std::span<const std::string_view> choices) {
