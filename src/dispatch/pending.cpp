@@ -64,16 +64,6 @@ void execute(ApiClient&, const cli::CreateRepoSkill&) { not_built("create-repo-s
 void execute(ApiClient&, const cli::UpdateRepoSkill&) { not_built("update-repo-skill"); }
 void execute(ApiClient&, const cli::DeleteRepoSkill&) { not_built("delete-repo-skill"); }
 
-// uploads
-void execute(ApiClient&, const cli::ListFileUploads&) { not_built("list-file-uploads"); }
-void execute(ApiClient&, const cli::GetFileUpload&) { not_built("get-file-upload"); }
-void execute(ApiClient&, const cli::CreateFileUpload&) { not_built("create-file-upload"); }
-void execute(ApiClient&, const cli::UpdateFileUpload&) { not_built("update-file-upload"); }
-void execute(ApiClient&, const cli::DeleteFileUpload&) { not_built("delete-file-upload"); }
-void execute(ApiClient&, const cli::DownloadFileUploadContent&) { not_built("download-file-upload-content"); }
-void execute(ApiClient&, const cli::AttachFile&) { not_built("attach-file"); }
-void execute(ApiClient&, const cli::DetachFile&) { not_built("detach-file"); }
-
 // invites_and_limits
 void execute(ApiClient&, const cli::ListSignupInvites&) { not_built("list-signup-invites"); }
 void execute(ApiClient&, const cli::GetSignupInvite&) { not_built("get-signup-invite"); }
@@ -104,11 +94,6 @@ void execute(ApiClient&, const cli::DeleteReply&) { not_built("delete-reply"); }
 void execute(ApiClient&, const cli::ListReplyVersions&) { not_built("list-reply-versions"); }
 void execute(ApiClient&, const cli::GetReplyVersion&) { not_built("get-reply-version"); }
 void execute(ApiClient&, const cli::DeleteReplyVersion&) { not_built("delete-reply-version"); }
-
-// forks
-void execute(ApiClient&, const cli::CreateFork&) { not_built("create-fork"); }
-void execute(ApiClient&, const cli::ListForks&) { not_built("list-forks"); }
-void execute(ApiClient&, const cli::GetFork&) { not_built("get-fork"); }
 
 // pulls
 void execute(ApiClient&, const cli::CreatePull&) { not_built("create-pull"); }
