@@ -1,6 +1,7 @@
 #include "dispatch/download.hpp"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +157,25 @@ public:
 
     void finish() override {
         if (::lseek(spool_.get(), 0, SEEK_SET) < 0) throw os_error(errno);
+        if (!send_to_stdout()) copy_to_stdout();
+    }
+
+private:
+    // Lets the kernel copy the spool; false, before anything was written, when
+    // it cannot for this kind of output.
+    bool send_to_stdout() {
+        bool sent_any = false;
+        while (true) {
+            const ssize_t sent = ::sendfile(STDOUT_FILENO, spool_.get(), nullptr, kCopyBufferSize);
+            if (sent < 0 && errno == EINTR) continue;
+            if (sent < 0 && !sent_any && (errno == EINVAL || errno == ENOSYS)) return false;
+            if (sent < 0) throw os_error(errno);
+            if (sent == 0) return true;
+            sent_any = true;
+        }
+    }
+
+    void copy_to_stdout() {
         std::vector<char> buffer(kCopyBufferSize);
         while (true) {
             const ssize_t got = ::read(spool_.get(), buffer.data(), buffer.size());
@@ -168,7 +188,6 @@ public:
         }
     }
 
-private:
     FileDescriptor spool_;
 };
 
