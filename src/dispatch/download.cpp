@@ -6,10 +6,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <climits>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,16 +118,10 @@ public:
 
     void open() override {
         plan_ = plan_output(target_);
-        if (!plan_.replace) {
-            file_ = FileDescriptor(::open(plan_.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-            if (file_.get() < 0) throw os_error(errno);
-            return;
-        }
-        std::string name = temporary_template(plan_.path);
-        file_ = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
+        if (plan_.replace && open_temporary()) return;
+        plan_.replace = false;
+        file_ = FileDescriptor(::open(plan_.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (file_.get() < 0) throw os_error(errno);
-        temporary_ = name;
-        if (::fchmod(file_.get(), plan_.mode) != 0) throw os_error(errno);
     }
 
     void write(std::string_view bytes) override { write_all(file_.get(), bytes); }
@@ -143,6 +135,22 @@ public:
     }
 
 private:
+    // False when the directory takes no new file but the target exists, which
+    // is then written in place as the only way left.
+    bool open_temporary() {
+        std::string name = temporary_template(plan_.path);
+        file_ = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
+        if (file_.get() < 0) {
+            const int error_number = errno;
+            const bool denied = error_number == EACCES || error_number == EPERM;
+            if (denied && ::access(plan_.path.c_str(), F_OK) == 0) return false;
+            throw os_error(error_number);
+        }
+        temporary_ = name;
+        if (::fchmod(file_.get(), plan_.mode) != 0) throw os_error(errno);
+        return true;
+    }
+
     std::filesystem::path target_;
     OutputPlan plan_;
     FileDescriptor file_;

@@ -90,10 +90,10 @@ std::string upload_content_type(const std::optional<std::string>& content_type) 
     return content_type ? *content_type : std::string(kDefaultContentType);
 }
 
-std::string uuid_or_fail(std::string_view text, std::string_view message_start) {
+std::string parse_review_uuid(std::string_view text) {
     std::string reason;
     const auto uuid = parse_uuid(text, &reason);
-    if (!uuid) throw AppError(std::string(message_start) + std::string(text) + "'", AppError(reason));
+    if (!uuid) throw AppError("invalid review UUID '" + std::string(text) + "'", AppError(reason));
     return format_uuid(*uuid);
 }
 
@@ -113,7 +113,7 @@ std::string attachment_target_path(const RepoPath& repo, const cli::AttachmentTa
     }
     if (!review && !thread && !reply && pull) return api_path("{}/pulls/{}/attachments", {repo, *target.pull});
     if (review && !thread && !reply && pull) {
-        const std::string review_uuid = uuid_or_fail(*target.review, "invalid review UUID '");
+        const std::string review_uuid = parse_review_uuid(*target.review);
         return api_path("{}/pulls/{}/reviews/{}/attachments", {repo, *target.pull, review_uuid});
     }
     throw AppError(std::string(kSelectOneTarget));
