@@ -82,25 +82,6 @@ void execute(ApiClient&, const cli::CreateFork&) { not_built("create-fork"); }
 void execute(ApiClient&, const cli::ListForks&) { not_built("list-forks"); }
 void execute(ApiClient&, const cli::GetFork&) { not_built("get-fork"); }
 
-// pulls
-void execute(ApiClient&, const cli::CreatePull&) { not_built("create-pull"); }
-void execute(ApiClient&, const cli::ListPulls&) { not_built("list-pulls"); }
-void execute(ApiClient&, const cli::GetPull&) { not_built("get-pull"); }
-void execute(ApiClient&, const cli::UpdatePull&) { not_built("update-pull"); }
-void execute(ApiClient&, const cli::UpdatePullStatus&) { not_built("update-pull-status"); }
-void execute(ApiClient&, const cli::MergePull&) { not_built("merge-pull"); }
-void execute(ApiClient&, const cli::GetPullProtection&) { not_built("get-pull-protection"); }
-
-// branch_protections
-void execute(ApiClient&, const cli::ListBranchProtections&) { not_built("list-branch-protections"); }
-void execute(ApiClient&, const cli::GetBranchProtection&) { not_built("get-branch-protection"); }
-void execute(ApiClient&, const cli::CreateBranchProtection&) { not_built("create-branch-protection"); }
-void execute(ApiClient&, const cli::UpdateBranchProtection&) { not_built("update-branch-protection"); }
-void execute(ApiClient&, const cli::DeleteBranchProtection&) { not_built("delete-branch-protection"); }
-void execute(ApiClient&, const cli::ListBranchProtectionApprovers&) { not_built("list-branch-protection-approvers"); }
-void execute(ApiClient&, const cli::CreateBranchProtectionApprover&) { not_built("create-branch-protection-approver"); }
-void execute(ApiClient&, const cli::DeleteBranchProtectionApprover&) { not_built("delete-branch-protection-approver"); }
-
 // locks
 void execute(ApiClient&, const cli::AcquireLock&) { not_built("acquire-lock"); }
 void execute(ApiClient&, const cli::GetLockTicket&) { not_built("get-lock-ticket"); }
@@ -113,13 +94,6 @@ void execute(ApiClient&, const cli::GetTimer&) { not_built("get-timer"); }
 void execute(ApiClient&, const cli::CreateTimer&) { not_built("create-timer"); }
 void execute(ApiClient&, const cli::UpdateTimer&) { not_built("update-timer"); }
 void execute(ApiClient&, const cli::DeleteTimer&) { not_built("delete-timer"); }
-
-// pull_reviews
-void execute(ApiClient&, const cli::ListPullReviews&) { not_built("list-pull-reviews"); }
-void execute(ApiClient&, const cli::GetPullReview&) { not_built("get-pull-review"); }
-void execute(ApiClient&, const cli::CreatePullReview&) { not_built("create-pull-review"); }
-void execute(ApiClient&, const cli::UpdatePullReview&) { not_built("update-pull-review"); }
-void execute(ApiClient&, const cli::DeletePullReview&) { not_built("delete-pull-review"); }
 
 // api_tokens
 void execute(ApiClient&, const cli::GetApiToken&) { not_built("get-api-token"); }
