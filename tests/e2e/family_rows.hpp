@@ -12,7 +12,8 @@
 
 #include "support/harness.hpp"
 
-namespace quarnel::testing {
+// Kept in a namespace of their own so that other tables' helpers cannot clash.
+namespace quarnel::testing::family {
 
 struct SentRequest {
     std::string method;
@@ -94,4 +95,4 @@ inline void expect_help(const std::string& name, const std::string& about, const
     EXPECT_EQ(brief.out.rfind(about + "\n\nUsage: quarnel-cli " + name + " ", 0), 0u) << brief.out;
 }
 
-}  // namespace quarnel::testing
+}  // namespace quarnel::testing::family

@@ -6,6 +6,8 @@
 namespace quarnel::testing {
 namespace {
 
+using namespace family;
+
 const std::string kRepo = R"({"slug":"website"})";
 const std::string kShortLocatorMessage =
     "invalid repo locator '{}', expected 'teams/<team_slug>/<repo_slug>' or '<username>/<repo_slug>'\n";

@@ -7,6 +7,8 @@
 namespace quarnel::testing {
 namespace {
 
+using namespace family;
+
 const std::string kTeam = R"({"slug":"platform"})";
 
 FamilyRow one_request(std::vector<std::string> args, SentRequest sent) {

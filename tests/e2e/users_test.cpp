@@ -5,8 +5,9 @@
 #include "e2e/family_rows.hpp"
 
 namespace quarnel::testing {
-
 namespace {
+
+using namespace family;
 
 const std::string kUser = R"({"username":"alice"})";
 const std::string kEmptyActivity = "--activity cannot be empty; use --clear to clear activity\n";
