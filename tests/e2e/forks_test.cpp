@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "family_rows.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -17,70 +18,64 @@ std::string printed(const std::string& status) {
     return R"({"uuid":"f-1","status":")" + status + R"(","created_at":"2024-05-01T10:00:00Z"})" + "\n";
 }
 
-struct Sent {
-    std::string method;
-    std::string target;
-    std::string body;
-};
+using family::FamilyRow;
+using family::SentRequest;
 
-struct Row {
-    std::vector<std::string> args;
-    std::vector<Answer> answers;
-    std::vector<Sent> sent;
-    int status;
-    std::string out;
-    std::string err;
-};
-
-void check_rows(const std::vector<Row>& rows) {
-    MockServer server;
-    for (const auto& row : rows) {
-        server.script(row.answers);
-        const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
-        std::string label;
-        for (const auto& arg : row.args) label += arg + " ";
-        EXPECT_EQ(result.status, row.status) << label;
-        EXPECT_EQ(result.out, row.out) << label;
-        EXPECT_EQ(result.err, row.err) << label;
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), row.sent.size()) << label;
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            EXPECT_EQ(requests[i].method, row.sent[i].method) << label;
-            EXPECT_EQ(requests[i].target, row.sent[i].target) << label;
-            EXPECT_EQ(requests[i].body, row.sent[i].body) << label;
-            EXPECT_EQ(requests[i].header("authorization"), "Bearer secret-token") << label;
-            if (requests[i].method == "POST") {
-                EXPECT_EQ(requests[i].header("content-type"), "application/json") << label;
-            }
-        }
-    }
+void check_rows(const std::vector<FamilyRow>& rows) {
+    for (const auto& row : rows) family::expect_row(row);
 }
 
 const std::string kForks = "/v1/teams/platform/repos/website/forks";
-const Sent kCreate{"POST", kForks, "{}"};
-const Sent kPoll{"GET", "/v1/forks/f-1", ""};
+const SentRequest kCreate{"POST", kForks, "{}"};
+const SentRequest kPoll{"GET", "/v1/forks/f-1", ""};
 
 TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
     check_rows({
-        {{"create-fork", "teams/platform/website"}, {Answer{201, fork("pending")}}, {kCreate}, 0,
-         printed("pending"), ""},
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{201, fork("pending")}},
+         {kCreate},
+         printed("pending"),
+         "",
+         0},
         {{"create-fork", "website", "--visibility", "private", "--slug", "my-fork"},
+         std::nullopt,
          {Answer{200, kSelf}, Answer{201, fork("pending")}},
          {{"GET", "/v1/users/self", ""},
           {"POST", "/v1/users/alice/repos/website/forks", R"({"slug":"my-fork","visibility":"private"})"}},
-         0, printed("pending"), ""},
+         printed("pending"),
+         "",
+         0},
         {{"create-fork", "teams/platform/website", "--visibility", "public", "--slug", "s", "--name", "N",
           "--owner-team-slug", "t"},
+         std::nullopt,
          {Answer{201, fork("pending")}},
-         {{"POST", kForks, R"({"owner_team_slug":"t","name":"N","slug":"s","visibility":"public"})"}}, 0,
-         printed("pending"), ""},
+         {{"POST", kForks, R"({"owner_team_slug":"t","name":"N","slug":"s","visibility":"public"})"}},
+         printed("pending"),
+         "",
+         0},
         // Without --wait the record is printed whatever its status.
-        {{"create-fork", "teams/platform/website"}, {Answer{201, fork("failed")}}, {kCreate}, 0, printed("failed"),
-         ""},
-        {{"create-fork", "teams/platform/website"}, {Answer{201, R"({"uuid":"f-1"})"}}, {kCreate}, 1, "",
-         "failed to parse JSON response: error decoding response body\n"},
-        {{"create-fork", "teams/platform/website"}, {Answer{409, R"({"error":"exists"})"}}, {kCreate}, 1, "",
-         "{\"error\":\"exists\"}\nrequest failed with status 409 Conflict\n"},
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{201, fork("failed")}},
+         {kCreate},
+         printed("failed"),
+         "",
+         0},
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{201, R"({"uuid":"f-1"})"}},
+         {kCreate},
+         "",
+         "failed to parse JSON response: error decoding response body\n",
+         1},
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{409, R"({"error":"exists"})"}},
+         {kCreate},
+         "",
+         "{\"error\":\"exists\"}\nrequest failed with status 409 Conflict\n",
+         1},
     });
 }
 
@@ -88,19 +83,40 @@ TEST(ForksFamily, CreateForkWaitsWithoutSleepingWhenTheFirstPollSettlesIt) {
     check_rows({
         // The notice is written even when the create answer is no longer pending.
         {{"create-fork", "teams/platform/website", "--wait"},
-         {Answer{201, fork("ready")}, Answer{200, fork("ready")}}, {kCreate, kPoll}, 0, printed("ready"), kNotice},
+         std::nullopt,
+         {Answer{201, fork("ready")}, Answer{200, fork("ready")}},
+         {kCreate, kPoll},
+         printed("ready"),
+         kNotice,
+         0},
         {{"create-fork", "teams/platform/website", "--wait=forever"},
-         {Answer{201, fork("pending")}, Answer{200, fork("failed")}}, {kCreate, kPoll}, 1, printed("failed"),
-         std::string(kNotice) + "Fork failed.\nfork failed\n"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, fork("failed")}},
+         {kCreate, kPoll},
+         printed("failed"),
+         std::string(kNotice) + "Fork failed.\nfork failed\n",
+         1},
         {{"create-fork", "teams/platform/website", "--wait", "0"},
-         {Answer{201, fork("pending")}, Answer{200, fork("pending")}}, {kCreate, kPoll}, 1, "",
-         std::string(kNotice) + "timed out waiting for fork f-1\n"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, fork("pending")}},
+         {kCreate, kPoll},
+         "",
+         std::string(kNotice) + "timed out waiting for fork f-1\n",
+         1},
         {{"create-fork", "teams/platform/website", "--wait", "1h 30m"},
-         {Answer{201, fork("pending")}, Answer{500, "oops"}}, {kCreate, kPoll}, 1, "",
-         std::string(kNotice) + "oops\nrequest failed with status 500 Internal Server Error\n"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{500, "oops"}},
+         {kCreate, kPoll},
+         "",
+         std::string(kNotice) + "oops\nrequest failed with status 500 Internal Server Error\n",
+         1},
         {{"create-fork", "teams/platform/website", "--wait", "1.5h"},
-         {Answer{201, fork("pending")}, Answer{200, "[]"}}, {kCreate, kPoll}, 1, "",
-         std::string(kNotice) + "failed to parse JSON response: error decoding response body\n"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, "[]"}},
+         {kCreate, kPoll},
+         "",
+         std::string(kNotice) + "failed to parse JSON response: error decoding response body\n",
+         1},
     });
 }
 
@@ -108,14 +124,34 @@ TEST(ForksFamily, CreateForkRefusesAWaitThatIsNotADurationBeforeCreating) {
     const std::string units =
         "supported units: ns, us/µs, ms, sec, min, hours, days, weeks, months, years (and few variations)";
     check_rows({
-        {{"create-fork", "teams/platform/website", "--wait", "60"}, {}, {}, 1, "",
-         "invalid wait duration '60': time unit needed, for example 60sec or 60ms\n"},
-        {{"create-fork", "teams/platform/website", "--wait", "5x"}, {}, {}, 1, "",
-         "invalid wait duration '5x': unknown time unit \"x\", " + units + "\n"},
-        {{"create-fork", "teams/platform/website", "--wait=Forever"}, {}, {}, 1, "",
-         "invalid wait duration 'Forever': expected number at 0\n"},
-        {{"create-fork", "website", "--wait", ""}, {Answer{200, kSelf}}, {{"GET", "/v1/users/self", ""}}, 1, "",
-         "invalid wait duration '': value was empty\n"},
+        {{"create-fork", "teams/platform/website", "--wait", "60"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid wait duration '60': time unit needed, for example 60sec or 60ms\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait", "5x"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid wait duration '5x': unknown time unit \"x\", " + units + "\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait=Forever"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid wait duration 'Forever': expected number at 0\n",
+         1},
+        {{"create-fork", "website", "--wait", ""},
+         std::nullopt,
+         {Answer{200, kSelf}},
+         {{"GET", "/v1/users/self", ""}},
+         "",
+         "invalid wait duration '': value was empty\n",
+         1},
     });
 }
 
@@ -123,12 +159,20 @@ TEST(ForksFamily, CreateForkRefusesAWaitThatIsNotADurationBeforeCreating) {
 TEST(ForksFamily, CreateForkPollsEveryTwoSecondsUntilDoneOrTimedOut) {
     check_rows({
         {{"create-fork", "teams/platform/website", "--wait"},
+         std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("ready")}},
-         {kCreate, kPoll, kPoll}, 0, printed("ready"), kNotice},
+         {kCreate, kPoll, kPoll},
+         printed("ready"),
+         kNotice,
+         0},
         {{"create-fork", "teams/platform/website", "--wait", "1s"},
+         std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("pending")},
           Answer{200, fork("ready")}},
-         {kCreate, kPoll, kPoll}, 1, "", std::string(kNotice) + "timed out waiting for fork f-1\n"},
+         {kCreate, kPoll, kPoll},
+         "",
+         std::string(kNotice) + "timed out waiting for fork f-1\n",
+         1},
     });
 }
 
@@ -137,34 +181,50 @@ TEST(ForksFamily, ListAndGetForkChooseTheirPaths) {
     const std::string out = "{\"ok\":true}\n";
     const std::string repo = "/v1/teams/platform/repos/website";
     check_rows({
-        {{"list-forks", "teams/platform/website"}, {ok}, {{"GET", repo + "/forks", ""}}, 0, out, ""},
-        {{"list-forks", "website", "--per-page", "5", "--page", "1"}, {Answer{200, kSelf}, ok},
-         {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/repos/website/forks?page=1&per_page=5", ""}}, 0,
-         out, ""},
-        {{"get-fork", "teams/platform/website"}, {ok}, {{"GET", repo + "/fork", ""}}, 0, out, ""},
-        {{"get-fork", "teams/platform/website", "--owner", "alice"}, {ok}, {{"GET", repo + "/forks/user/alice", ""}},
-         0, out, ""},
-        {{"get-fork", "teams/platform/website", "--owner", "teams/my-team"}, {ok},
-         {{"GET", repo + "/forks/team/my-team", ""}}, 0, out, ""},
-        {{"get-fork", "website", "--owner", "teams/a/b"}, {Answer{200, kSelf}}, {{"GET", "/v1/users/self", ""}}, 1,
-         "", "invalid owner locator 'teams/a/b', expected 'teams/<team_slug>' or '<username>'\n"},
-        {{"get-fork", "teams/platform/website", "--owner", "a"}, {}, {}, 1, "",
-         "invalid owner locator 'a', expected 'teams/<team_slug>' or '<username>'\n"},
+        {{"list-forks", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/forks", ""}}, out, "", 0},
+        {{"list-forks", "website", "--per-page", "5", "--page", "1"},
+         std::nullopt,
+         {Answer{200, kSelf}, ok},
+         {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/repos/website/forks?page=1&per_page=5", ""}},
+         out,
+         "",
+         0},
+        {{"get-fork", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/fork", ""}}, out, "", 0},
+        {{"get-fork", "teams/platform/website", "--owner", "alice"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/forks/user/alice", ""}},
+         out,
+         "",
+         0},
+        {{"get-fork", "teams/platform/website", "--owner", "teams/my-team"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/forks/team/my-team", ""}},
+         out,
+         "",
+         0},
+        {{"get-fork", "website", "--owner", "teams/a/b"},
+         std::nullopt,
+         {Answer{200, kSelf}},
+         {{"GET", "/v1/users/self", ""}},
+         "",
+         "invalid owner locator 'teams/a/b', expected 'teams/<team_slug>' or '<username>'\n",
+         1},
+        {{"get-fork", "teams/platform/website", "--owner", "a"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid owner locator 'a', expected 'teams/<team_slug>' or '<username>'\n",
+         1},
     });
 }
 
 TEST(ForksFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    MockServer server;
-    for (const std::vector<std::string>& args : {
-             std::vector<std::string>{"create-fork", "teams/platform/website", "--visibility", "Public"},
-             std::vector<std::string>{"list-forks"},
-             std::vector<std::string>{"get-fork", "teams/platform/website", "--owner"},
-         }) {
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 2) << args.back();
-        EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
-        EXPECT_TRUE(server.requests().empty());
-    }
+    family::expect_refused({"create-fork", "teams/platform/website", "--visibility", "Public"});
+    family::expect_refused({"list-forks"});
+    family::expect_refused({"get-fork", "teams/platform/website", "--owner"});
 }
 
 TEST(ForksFamily, HelpShowsTheLongHelpText) {

@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "family_rows.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -54,96 +55,139 @@ std::string read_file(const std::string& path) {
 
 // ---- the plain requests, the attachment targets and the refusals -------------
 
-struct Sent {
-    std::string method;
-    std::string target;
-    std::string body;
-};
-
-struct Row {
-    std::vector<std::string> args;
-    std::vector<Answer> answers;
-    std::vector<Sent> sent;
-    int status;
-    std::string out;
-    std::string err;
-};
-
 TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
     const Answer ok{200, R"({"ok":true})"};
     const std::string repo = "/v1/users/alice/repos/website";
-    const std::vector<Row> rows = {
-        {{"list-file-uploads", "teams/platform/website"}, {ok},
-         {{"GET", "/v1/teams/platform/repos/website/uploads", ""}}, 0, "{\"ok\":true}\n", ""},
-        {{"list-file-uploads", "website", "--page", "2", "--per-page", "50"}, {Answer{200, kSelf}, ok},
-         {{"GET", "/v1/users/self", ""}, {"GET", repo + "/uploads?page=2&per_page=50", ""}}, 0,
-         "{\"ok\":true}\n", ""},
+    const std::vector<family::FamilyRow> rows = {
+        {{"list-file-uploads", "teams/platform/website"},
+         std::nullopt,
+         {ok},
+         {{"GET", "/v1/teams/platform/repos/website/uploads", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
+         std::nullopt,
+         {Answer{200, kSelf}, ok},
+         {{"GET", "/v1/users/self", ""}, {"GET", repo + "/uploads?page=2&per_page=50", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
         // The uuid positional is not checked; it goes into the path as one segment.
-        {{"get-file-upload", "alice/website", "not-a-uuid"}, {ok}, {{"GET", repo + "/uploads/not-a-uuid", ""}}, 0,
-         "{\"ok\":true}\n", ""},
-        {{"get-file-upload", "alice/website", "../x y"}, {ok}, {{"GET", repo + "/uploads/..%2Fx%20y", ""}}, 0,
-         "{\"ok\":true}\n", ""},
-        {{"get-file-upload", "alice/website", ".."}, {}, {}, 1, "", "invalid path segment '..'\n"},
-        {{"get-file-upload", "alice/website", kUuid}, {Answer{404, R"({"error":"gone"})"}},
-         {{"GET", repo + "/uploads/" + kUuid, ""}}, 1, "",
-         "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n"},
-        {{"update-file-upload", "alice/website", kUuid}, {ok}, {{"PUT", repo + "/uploads/" + kUuid, "{}"}}, 0,
-         "{\"ok\":true}\n", ""},
-        {{"update-file-upload", "alice/website", kUuid, "--description", ""}, {ok},
-         {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}}, 0, "{\"ok\":true}\n", ""},
-        {{"delete-file-upload", "alice/website", kUuid}, {Answer{204, ""}},
-         {{"DELETE", repo + "/uploads/" + kUuid, ""}}, 0, "", ""},
-        {{"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"}, {ok},
-         {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}}, 0,
-         "{\"ok\":true}\n", ""},
-        {{"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid}, {ok},
+        {{"get-file-upload", "alice/website", "not-a-uuid"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/uploads/not-a-uuid", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"get-file-upload", "alice/website", "../x y"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/uploads/..%2Fx%20y", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
+        {{"get-file-upload", "alice/website", kUuid},
+         std::nullopt,
+         {Answer{404, R"({"error":"gone"})"}},
+         {{"GET", repo + "/uploads/" + kUuid, ""}},
+         "",
+         "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n",
+         1},
+        {{"update-file-upload", "alice/website", kUuid},
+         std::nullopt,
+         {ok},
+         {{"PUT", repo + "/uploads/" + kUuid, "{}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"update-file-upload", "alice/website", kUuid, "--description", ""},
+         std::nullopt,
+         {ok},
+         {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"delete-file-upload", "alice/website", kUuid},
+         std::nullopt,
+         {Answer{204, ""}},
+         {{"DELETE", repo + "/uploads/" + kUuid, ""}},
+         "",
+         "",
+         0},
+        {{"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
+         std::nullopt,
+         {ok},
+         {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
+         std::nullopt,
+         {ok},
          {{"POST", repo + "/threads/42/replies/3/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
-         0, "{\"ok\":true}\n", ""},
-        {{"attach-file", "alice/website", "--pull=-17", "--upload", kUuid}, {ok},
-         {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}}, 0,
-         "{\"ok\":true}\n", ""},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
+         std::nullopt,
+         {ok},
+         {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
         {{"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
           "--upload", std::string("urn:uuid:") + kUuid},
+         std::nullopt,
          {Answer{204, ""}},
-         {{"DELETE", repo + "/pulls/17/reviews/6ba7b810-9dad-11d1-80b4-00c04fd430c8/attachments/" + kUuid, ""}}, 0,
-         "", ""},
-        {{"detach-file", "alice/website", "--thread", "7", "--upload", kUuid}, {Answer{204, ""}},
-         {{"DELETE", repo + "/threads/7/attachments/" + kUuid, ""}}, 0, "", ""},
+         {{"DELETE", repo + "/pulls/17/reviews/6ba7b810-9dad-11d1-80b4-00c04fd430c8/attachments/" + kUuid, ""}},
+         "",
+         "",
+         0},
+        {{"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
+         std::nullopt,
+         {Answer{204, ""}},
+         {{"DELETE", repo + "/threads/7/attachments/" + kUuid, ""}},
+         "",
+         "",
+         0},
         // The target is examined after the repo, then the review, then the upload.
-        {{"attach-file", "website", "--upload", "bad"}, {Answer{200, kSelf}}, {{"GET", "/v1/users/self", ""}}, 1,
-         "", kSelectTarget},
-        {{"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"}, {}, {}, 1, "",
-         "invalid review UUID 'bad'\n"},
-        {{"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."}, {}, {}, 1, "",
-         "invalid upload UUID 'a1b2c3d4-...'\n"},
-        {{"get-file-upload", "alice website", kUuid}, {}, {}, 1, "",
+        {{"attach-file", "website", "--upload", "bad"},
+         std::nullopt,
+         {Answer{200, kSelf}},
+         {{"GET", "/v1/users/self", ""}},
+         "",
+         kSelectTarget,
+         1},
+        {{"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid review UUID 'bad'\n",
+         1},
+        {{"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid upload UUID 'a1b2c3d4-...'\n",
+         1},
+        {{"get-file-upload", "alice website", kUuid},
+         std::nullopt,
+         {},
+         {},
+         "",
          "invalid repo locator 'alice website', expected 'teams/<team_slug>/<repo_slug>', "
-         "'<username>/<repo_slug>', or '<repo_slug>'\n"},
+         "'<username>/<repo_slug>', or '<repo_slug>'\n",
+         1},
     };
-    MockServer server;
-    for (const auto& row : rows) {
-        server.script(row.answers);
-        const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
-        const std::string label = row.args[0] + " " + row.args[1] + " " + row.args.back();
-        EXPECT_EQ(result.status, row.status) << label;
-        EXPECT_EQ(result.out, row.out) << label;
-        EXPECT_EQ(result.err, row.err) << label;
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), row.sent.size()) << label;
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            EXPECT_EQ(requests[i].method, row.sent[i].method) << label;
-            EXPECT_EQ(requests[i].target, row.sent[i].target) << label;
-            EXPECT_EQ(requests[i].body, row.sent[i].body) << label;
-            EXPECT_EQ(requests[i].header("authorization"), "Bearer secret-token") << label;
-        }
-        if (!requests.empty() && !row.sent.back().body.empty()) {
-            EXPECT_EQ(requests.back().header("content-type"), "application/json") << label;
-        }
-    }
+    for (const auto& row : rows) family::expect_row(row);
 }
 
 TEST(UploadsFamily, ParserRefusesMissingArgumentsAndTargetMixtures) {
-    MockServer server;
     for (const std::vector<std::string>& args : {
              std::vector<std::string>{"create-file-upload", "website"},
              std::vector<std::string>{"get-file-upload", "website"},
@@ -153,10 +197,7 @@ TEST(UploadsFamily, ParserRefusesMissingArgumentsAndTargetMixtures) {
              std::vector<std::string>{"detach-file", "website", "--review", "R", "--upload", "U"},
              std::vector<std::string>{"detach-file", "website", "--thread", "x", "--upload", "U"},
          }) {
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 2) << args[0] << " " << args[2];
-        EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
-        EXPECT_TRUE(server.requests().empty());
+        family::expect_refused(args);
     }
 }
 
@@ -208,12 +249,21 @@ struct UploadRow {
 TEST(UploadsFamily, CreateFileUploadStreamsTheFileAsAMultipartForm) {
     const std::string binary("\x00\xff\r\n--\x01", 7);
     const std::vector<UploadRow> rows = {
-        {"report.pdf", "%PDF-1.7 body", {}, "application/octet-stream", "-", "application/octet-stream",
-         "report.pdf"},
-        {"notes.txt", binary, {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
-         "text/plain; charset=UTF-8", "", "Text/Plain; Charset=UTF-8", "notes.txt"},
-        {"we\"ird\\name.png", "", {"--description", "Build log", "--content-type", "Image/PNG"}, "image/png",
-         "Build log", "Image/PNG", "we\\\"ird\\\\name.png"},
+        {"report.pdf", "%PDF-1.7 body", {}, "application/octet-stream", "-", "application/octet-stream", "report.pdf"},
+        {"notes.txt",
+         binary,
+         {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
+         "text/plain; charset=UTF-8",
+         "",
+         "Text/Plain; Charset=UTF-8",
+         "notes.txt"},
+        {"we\"ird\\name.png",
+         "",
+         {"--description", "Build log", "--content-type", "Image/PNG"},
+         "image/png",
+         "Build log",
+         "Image/PNG",
+         "we\\\"ird\\\\name.png"},
     };
     std::string previous_boundary;
     for (const auto& row : rows) {
@@ -286,8 +336,7 @@ TEST(UploadsFamily, CreateFileUploadChecksThePathTheFileAndTheContentTypeBeforeS
     for (const auto& c : cases) {
         std::vector<std::string> args = {"create-file-upload", "alice/website"};
         args.insert(args.end(), c.options.begin(), c.options.end());
-        const RunResult result =
-            run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
+        const RunResult result = run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
         EXPECT_EQ(result.status, 1) << c.err;
         EXPECT_EQ(result.out, "");
         EXPECT_EQ(result.err, c.err);
@@ -348,8 +397,8 @@ TEST(UploadsFamily, DownloadReplacesTheOutputFileOnlyWhenTheWholeBodyArrived) {
         EXPECT_EQ(dir.names(), (std::vector<std::string>{"shot.png"}));
     }
     RawServer raw_stdout({broken});
-    const RunResult to_stdout = run_cli(
-        {"download-file-upload-content", "alice/website", kUuid}, {.env = api_env(raw_stdout.base_url())});
+    const RunResult to_stdout =
+        run_cli({"download-file-upload-content", "alice/website", kUuid}, {.env = api_env(raw_stdout.base_url())});
     EXPECT_EQ(to_stdout.status, 1);
     EXPECT_EQ(to_stdout.out, "");
 
@@ -378,7 +427,8 @@ TEST(UploadsFamily, DownloadWritesThroughLinksAndIntoDevices) {
     const std::string real = dir.write("real.bin", "old");
     fs::create_symlink("real.bin", dir.path("link.bin"));
     MockServer server;
-    server.script({Answer{200, kContent, "application/octet-stream"}, Answer{200, kContent, "application/octet-stream"}});
+    server.script(
+        {Answer{200, kContent, "application/octet-stream"}, Answer{200, kContent, "application/octet-stream"}});
     for (const std::string& output : {dir.path("link.bin"), std::string("/dev/null")}) {
         const RunResult result = run_cli({"download-file-upload-content", "alice/website", kUuid, "--output", output},
                                          {.env = api_env(server.base_url())});
