@@ -14,11 +14,6 @@ namespace {
 
 }  // namespace
 
-// events
-void execute(ApiClient&, const cli::ListEvents&) { not_built("list-events"); }
-void execute(ApiClient&, const cli::GetEvent&) { not_built("get-event"); }
-void execute(ApiClient&, const cli::TailEvents&) { not_built("tail-events"); }
-
 // users
 void execute(ApiClient&, const cli::GetUser&) { not_built("get-user"); }
 void execute(ApiClient&, const cli::GetUserActivity&) { not_built("get-user-activity"); }
