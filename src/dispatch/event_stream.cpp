@@ -189,17 +189,18 @@ void StdoutEventOutput::raw_chunk(std::string_view text) {
     }
 }
 
+// The data and its newline go out in one write; when it fails, the bytes that
+// went out tell which of the two failed.
 void StdoutEventOutput::event_data(std::string_view data) {
+    line_.assign(data);
+    if (data.empty() || data.back() != '\n') line_.push_back('\n');
+    std::size_t written = 0;
     try {
-        write_stdout(data);
+        write_stdout_counted(line_, written);
     } catch (AppError& error) {
-        throw AppError("failed to write tail-events payload", std::move(error));
-    }
-    if (!data.empty() && data.back() == '\n') return;
-    try {
-        write_stdout("\n");
-    } catch (AppError& error) {
-        throw AppError("failed to write tail-events newline", std::move(error));
+        throw AppError(written < data.size() ? "failed to write tail-events payload"
+                                             : "failed to write tail-events newline",
+                       std::move(error));
     }
 }
 

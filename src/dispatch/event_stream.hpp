@@ -127,6 +127,9 @@ class StdoutEventOutput : public EventOutput {
 public:
     void raw_chunk(std::string_view text) override;
     void event_data(std::string_view data) override;
+
+private:
+    std::string line_;  // the data and its newline
 };
 
 // One connection's body: decodes, writes raw chunks, cuts and parses blocks,
