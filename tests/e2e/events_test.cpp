@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "support/harness.hpp"
@@ -377,12 +378,13 @@ TEST(TailEvents, InvalidUtf8EndsTheCommand) {
 }
 
 TEST(TailEvents, ClosedStandardOutputEndsTheCommand) {
-    for (const auto& [flag, message] : std::vector<std::pair<std::string, std::string>>{
-             {"--html", "failed to write tail-events payload\n"},
-             {"--raw", "failed to write raw tail-events output\n"},
+    for (const auto& [flag, body, message] : std::vector<std::tuple<std::string, std::string, std::string>>{
+             {"--html", "data: x\n\n", "failed to write tail-events payload\n"},
+             {"--html", "data\n\n", "failed to write tail-events newline\n"},
+             {"--raw", "data: x\n\n", "failed to write raw tail-events output\n"},
          }) {
         MockServer server;
-        server.script({stream_answer("data: x\n\n")});
+        server.script({stream_answer(body)});
         const RunResult result = run_cli({"tail-events", "--self", flag},
                                          {.env = api_env(server.base_url()), .close_stdout = true});
         EXPECT_EQ(result.status, 1) << flag;
