@@ -66,11 +66,11 @@ inline constexpr std::size_t kMaxPendingEventBytes = std::size_t{64} * 1024 * 10
 // "\r\n\r\n", "\n\n" and "\r\r". Text already searched is not searched again.
 class BlockCutter {
 public:
-    // Throws when the text that waits for a separator exceeds kMaxPendingEventBytes.
     void append(std::string_view text);
 
     // The next complete block, without its separator; valid until the next
-    // call of either function. std::nullopt when no separator is left.
+    // call of either function. std::nullopt when no separator is left; throws
+    // instead when the text that waits for one exceeds kMaxPendingEventBytes.
     std::optional<std::string_view> next_block();
 
     // Bytes received but not yet cut off as a block.
