@@ -14,11 +14,6 @@ namespace {
 
 }  // namespace
 
-// events
-void execute(ApiClient&, const cli::ListEvents&) { not_built("list-events"); }
-void execute(ApiClient&, const cli::GetEvent&) { not_built("get-event"); }
-void execute(ApiClient&, const cli::TailEvents&) { not_built("tail-events"); }
-
 // threads
 void execute(ApiClient&, const cli::ListThreads&) { not_built("list-threads"); }
 void execute(ApiClient&, const cli::CreateThread&) { not_built("create-thread"); }
