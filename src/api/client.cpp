@@ -37,11 +37,7 @@ std::string required_variable(const char* name) {
 url::Url parse_base_url(const std::string& text) {
     try {
         url::Url base = url::parse(text);
-        if (base.has_opaque_path) {
-            if (base.opaque_path.empty() || base.opaque_path.back() != '/') base.opaque_path += '/';
-        } else if (base.path.empty() || !base.path.back().empty()) {
-            base.path.emplace_back();  // the path ends in "/"
-        }
+        url::ensure_trailing_slash(base);
         return base;
     } catch (const url::UrlError& error) {
         throw AppError("invalid QUARNEL_API_URL: " + error.message);

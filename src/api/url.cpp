@@ -356,19 +356,35 @@ std::string parse_opaque_host(std::string_view input) {
     return encode_all(input, EncodeSet::C0Control);
 }
 
-std::string idna_to_ascii(const std::string& domain) {
+bool is_punycode_label(std::string_view label) { return iequals(label.substr(0, 4), "xn--"); }
+
+std::string idna_label_to_ascii(std::string_view label) {
+    if (is_ascii(label) && !is_punycode_label(label)) return lowercase(label);
+    std::string input(label);
     char* output = nullptr;
-    int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(domain.c_str()), reinterpret_cast<std::uint8_t**>(&output),
+    int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(input.c_str()), reinterpret_cast<std::uint8_t**>(&output),
                             IDN2_NONTRANSITIONAL);
     if (rc != IDN2_OK) fail(kInvalidDomainName);
     std::unique_ptr<char, decltype(&idn2_free)> owned(output, &idn2_free);
     return lowercase(output);
 }
 
+// A name that is all ASCII is only lower-cased; its "xn--" labels pass
+// unchecked. Otherwise libidn2 converts label by label, so
+// that its DNS length and hyphen rules (which UTS #46 leaves off for URLs)
+// cannot reject the plain ASCII labels of a mixed name.
 std::string domain_to_ascii(const std::string& domain) {
     if (!is_valid_utf8(domain)) fail(kInvalidDomainName);
-    // ASCII names are only lower-cased: "xn--" labels pass unchecked, as browsers do.
-    std::string ascii = is_ascii(domain) ? lowercase(domain) : idna_to_ascii(domain);
+    std::string ascii;
+    if (is_ascii(domain)) {
+        ascii = lowercase(domain);
+    } else {
+        auto labels = split(domain, '.');
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            if (i > 0) ascii += '.';
+            ascii += idna_label_to_ascii(labels[i]);
+        }
+    }
     if (ascii.empty()) fail(kInvalidDomainName);
     return ascii;
 }

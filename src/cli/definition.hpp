@@ -76,6 +76,7 @@ struct ArgDef {
     std::vector<std::string_view> conflicts{};  // ids that may not be given with this one (both ways)
     std::vector<std::string_view> requires_{};  // ids that must be given whenever this one is
     std::string_view help{};
+    char short_name = 0;                 // -X form; only the top-level command uses one
 };
 
 using ArgList = std::vector<ArgDef>;

@@ -84,18 +84,18 @@ bool has_http_or_no_base(const nlohmann::json& test) {
 
 // Runs the suite's cases that `select` picks; fails with every mismatch.
 void run_suite(const std::function<bool(const nlohmann::json&)>& select) {
-    int selected = 0, passed = 0;
+    int selected = 0, matched = 0;
     for (const auto& test : load_suite()) {
         if (!test.is_object() || !test["input"].is_string() || !select(test)) continue;
         ++selected;
         std::string input = test["input"].get<std::string>();
         std::string problem = check_case(test);
         bool known = kKnownExceptions.count(input) != 0;
-        if (problem.empty() != known) ++passed;
+        if (problem.empty()) ++matched;
         EXPECT_EQ(problem.empty(), !known) << "input " << nlohmann::json(input) << " base " << test.value("base", nlohmann::json())
                                            << ": " << (known ? "passes although listed as an exception" : problem);
     }
-    std::cout << "[ url suite ] " << passed << " of " << selected << " cases as expected\n";
+    std::cout << "[ url suite ] " << matched << " of " << selected << " cases match\n";
     EXPECT_GT(selected, 0);
 }
 

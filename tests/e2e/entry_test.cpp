@@ -1,0 +1,132 @@
+// The process as a whole: env file, help and version, parse errors, exit
+// statuses, and how a failed command is reported.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/harness.hpp"
+
+namespace quarnel::testing {
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/quarnel-e2e-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+    }
+    ~TempDir() { std::filesystem::remove_all(path_); }
+    const std::string& path() const { return path_; }
+    void write(const std::string& name, const std::string& content) const {
+        std::ofstream(path_ + "/" + name, std::ios::binary) << content;
+    }
+
+private:
+    std::string path_;
+};
+
+constexpr const char* kMissing = "No such file or directory (os error 2)";
+
+TEST(Entry, HelpAndVersionGoToStandardOutput) {
+    const RunResult version = run_cli({"--version"}, {});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quarnel-cli 0.2.0\n");
+
+    const RunResult short_help = run_cli({"-h"}, {});
+    EXPECT_EQ(short_help.status, 0);
+    EXPECT_EQ(short_help.out.rfind("Quarnel API CLI\n", 0), 0u);
+    EXPECT_NE(short_help.out.find("  list-users"), std::string::npos);
+
+    const RunResult long_help = run_cli({"--help"}, {});
+    EXPECT_EQ(long_help.status, 0);
+    EXPECT_EQ(long_help.out.rfind("Quarnel API CLI.\n\nHTTP API client for quarnel.", 0), 0u);
+    EXPECT_NE(long_help.out.find("  quarnel-cli get-repo teams/platform/website\n"), std::string::npos);
+
+    const RunResult subcommand_help = run_cli({"help", "get-self"}, {});
+    EXPECT_EQ(subcommand_help.status, 0);
+    EXPECT_EQ(subcommand_help.out.rfind("Fetch the authenticated user.\n\nReturns the user associated with the "
+                                        "current QUARNEL_API_TOKEN.\n\nExample:\n\n  get-self\n",
+                                        0),
+              0u);
+}
+
+TEST(Entry, EmptyOrUnparsableCommandLinesEndWithStatusTwo) {
+    const RunResult empty = run_cli({}, {});
+    EXPECT_EQ(empty.status, 2);
+    EXPECT_EQ(empty.out, "");
+    EXPECT_EQ(empty.err.rfind("Quarnel API CLI\n", 0), 0u);
+
+    const RunResult typo = run_cli({"get-slef"}, {});
+    EXPECT_EQ(typo.status, 2);
+    EXPECT_NE(typo.err.find("error:"), std::string::npos);
+    EXPECT_NE(typo.err.find("'get-self'"), std::string::npos);
+
+    const RunResult no_subcommand = run_cli({"-E", "/dev/null"}, {});
+    EXPECT_EQ(no_subcommand.status, 2);
+}
+
+TEST(Entry, EnvFileIsLoadedBeforeParsingAndDoesNotOverrideTheEnvironment) {
+    MockServer server;
+    server.script({Answer{200, "{}"}});
+    TempDir dir;
+    dir.write("a.env", "\xEF\xBB\xBFQUARNEL_API_URL=" + server.base_url() + "\nQUARNEL_API_TOKEN=from-file\n");
+    const RunResult result =
+        run_cli({"--env", dir.path() + "/a.env", "get-self"}, {.env = {{"QUARNEL_API_TOKEN", ""}}});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{}\n");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].header("authorization"), "Bearer ");
+}
+
+TEST(Entry, EnvFileFailuresEndWithStatusOneBeforeAnythingIsParsed) {
+    TempDir dir;
+    dir.write("bad.env", "KEY=a b\n");
+    dir.write("=x.env", "QUARNEL_API_URL=http://127.0.0.1:1\n");
+    struct Row {
+        std::vector<std::string> args;
+        std::string err;
+    };
+    const std::vector<Row> rows = {
+        {{"--env", dir.path() + "/missing.env", "get-self"}, std::string(kMissing) + ": " + kMissing + "\n"},
+        {{"--env", dir.path() + "/missing.env", "--help"}, std::string(kMissing) + ": " + kMissing + "\n"},
+        {{"--env=", "get-self"}, std::string(kMissing) + ": " + kMissing + "\n"},
+        {{"-E" + dir.path() + "/bad.env", "get-self"}, "Error parsing line: 'a b', error at line index: 2\n"},
+    };
+    for (const auto& row : rows) {
+        const RunResult result = run_cli(row.args, {});
+        EXPECT_EQ(result.status, 1) << row.args[0];
+        EXPECT_EQ(result.err, row.err) << row.args[0];
+        EXPECT_EQ(result.out, "");
+    }
+    // -E=x.env names the file "=x.env"; the parser then refuses --env after the subcommand.
+    const RunResult late = run_cli({"get-self", "-E=x.env"}, {.working_directory = dir.path()});
+    EXPECT_EQ(late.status, 2);
+}
+
+TEST(Entry, FailedCommandPrintsOnlyItsOutermostMessage) {
+    MockServer server;
+    server.script({Answer{404, "not found", "text/plain"}});
+    const RunResult failed = run_cli({"get-self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_EQ(failed.out, "");
+    EXPECT_EQ(failed.err, "not found\nrequest failed with status 404 Not Found\n");
+
+    const RunResult unset = run_cli({"get-self"}, {});
+    EXPECT_EQ(unset.status, 1);
+    EXPECT_EQ(unset.err, "QUARNEL_API_URL is required\n");
+}
+
+TEST(Entry, ClosedStandardOutputFailsTheCommand) {
+    MockServer server;
+    server.script({Answer{200, std::string(1 << 20, 'x')}});
+    const RunResult result =
+        run_cli({"get-self"}, {.env = api_env(server.base_url()), .close_stdout = true});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "Broken pipe (os error 32)\n");
+}
+
+}  // namespace
+}  // namespace quarnel::testing

@@ -1,0 +1,383 @@
+// The API client against a real local HTTP server: endpoint URLs, the request
+// pipeline (headers, queries, bodies), response handling and its messages.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+
+#include "api/client.hpp"
+#include "api/error.hpp"
+#include "support/harness.hpp"
+
+namespace quarnel::api {
+namespace {
+
+using testing::Answer;
+using testing::MockServer;
+using testing::RawServer;
+
+// Sets the two variables for the life of a test and restores them after it.
+class ScopedApiEnv {
+public:
+    ScopedApiEnv(const char* url, const char* token) {
+        set("QUARNEL_API_URL", url);
+        set("QUARNEL_API_TOKEN", token);
+    }
+    ~ScopedApiEnv() {
+        ::unsetenv("QUARNEL_API_URL");
+        ::unsetenv("QUARNEL_API_TOKEN");
+    }
+
+private:
+    static void set(const char* name, const char* value) {
+        if (value) ::setenv(name, value, 1);
+        else ::unsetenv(name);
+    }
+};
+
+std::string error_of(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const AppError& error) {
+        return error.short_form();
+    }
+    return "(no error)";
+}
+
+struct Printed {
+    std::string out;
+    std::string err;
+    std::string error;
+};
+
+// Runs a request function, capturing what it writes and the error it raises.
+Printed capture(const std::function<void()>& action) {
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    std::string error = error_of(action);
+    Printed printed{::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr(), error};
+    if (printed.error == "(no error)") printed.error.clear();
+    return printed;
+}
+
+TEST(ApiClientUrl, JoinsVersionPrefixAndPathOntoTheBase) {
+    struct Row {
+        const char* base;
+        const char* path;
+        const char* endpoint;
+    };
+    const Row rows[] = {
+        {"http://h", "users/self", "http://h/v1/users/self"},
+        {"http://h/api", "users/self", "http://h/api/v1/users/self"},
+        {"http://h/api/", "users/self", "http://h/api/v1/users/self"},
+        {"http://h/api/v1", "users/self", "http://h/api/v1/users/self"},
+        {"http://h/api/v1//", "users/self", "http://h/api/v1//users/self"},
+        {"http://h/apiv1", "users/self", "http://h/apiv1/v1/users/self"},
+        {"http://h/api/V1", "users/self", "http://h/api/V1/v1/users/self"},
+        {"http://h/api?x=1", "users/self", "http://h/api/v1/users/self"},
+        {"http://h/api", "users/a b", "http://h/api/v1/users/a%20b"},
+        {"http://h/api", "teams?all=true", "http://h/api/v1/teams?all=true"},
+    };
+    for (const auto& row : rows) {
+        ScopedApiEnv env(row.base, "t");
+        EXPECT_EQ(ApiClient::from_env().url(row.path).href(), row.endpoint) << row.base << " " << row.path;
+    }
+}
+
+TEST(ApiClientFromEnv, ReportsMissingAndInvalidSettings) {
+    struct Row {
+        const char* url;
+        const char* token;
+        const char* message;
+    };
+    const Row rows[] = {
+        {nullptr, nullptr, "QUARNEL_API_URL is required"},
+        {"not a url", nullptr, "QUARNEL_API_TOKEN is required"},
+        {"", "t", "invalid QUARNEL_API_URL: relative URL without a base"},
+        {"http://", "t", "invalid QUARNEL_API_URL: empty host"},
+        {"http://h:99999/", "t", "invalid QUARNEL_API_URL: invalid port number"},
+    };
+    for (const auto& row : rows) {
+        ScopedApiEnv env(row.url, row.token);
+        EXPECT_EQ(error_of([] { ApiClient::from_env(); }), row.message);
+    }
+}
+
+TEST(ApiClientFromEnv, HostAndPortWithoutSchemeFailsOnEveryRequest) {
+    ScopedApiEnv env("localhost:8080", "t");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(error_of([&] { client.get("users/self"); }),
+              "invalid QUARNEL_API_URL: relative URL with a cannot-be-a-base base");
+}
+
+TEST(ApiClientRequests, SendsTheDefaultHeadersAndTheBearerToken) {
+    MockServer server;
+    server.script({Answer{200, R"({"id":1})"}});
+    ScopedApiEnv env(server.base_url().c_str(), "tok en");
+    ApiClient client = ApiClient::from_env();
+    const Printed printed = capture([&] { client.get("users/self"); });
+    EXPECT_EQ(printed.out, "{\"id\":1}\n");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].method, "GET");
+    EXPECT_EQ(requests[0].target, "/v1/users/self");
+    EXPECT_EQ(requests[0].header("user-agent"), "quarnel-cli/0.2.0");
+    EXPECT_EQ(requests[0].header("accept"), "*/*");
+    EXPECT_EQ(requests[0].header_values("authorization"), std::vector<std::string>{"Bearer tok en"});
+}
+
+TEST(ApiClientRequests, CredentialsInTheBaseUrlBecomeBasicAuthorizationBeforeTheBearer) {
+    MockServer server;
+    server.script({Answer{204, ""}});
+    const std::string base = "http://us%20er:pa:ss@127.0.0.1:" + std::to_string(server.port());
+    ScopedApiEnv env(base.c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    capture([&] { client.delete_("x"); });
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    // base64("us er:pa:ss")
+    EXPECT_EQ(requests[0].header_values("authorization"),
+              (std::vector<std::string>{"Basic dXMgZXI6cGE6c3M=", "Bearer t"}));
+}
+
+TEST(ApiClientRequests, TokenWithAControlCharacterFailsBeforeAnythingIsSent) {
+    MockServer server;
+    ScopedApiEnv env(server.base_url().c_str(), "line\nfeed");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(capture([&] { client.get("users/self"); }).error, "builder error");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(ApiClientRequests, SchemeOtherThanHttpIsABuilderErrorWithTheUrl) {
+    ScopedApiEnv env("ftp://h/api", "t");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(error_of([&] { client.get("users/self"); }), "builder error for url (ftp://h/api/v1/users/self)");
+}
+
+TEST(ApiClientQueries, FollowTheQuestionMarkRulesOfEachFunction) {
+    MockServer server;
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    struct Row {
+        std::function<void()> call;
+        const char* target;
+    };
+    const Row rows[] = {
+        {[&] { client.get("users", QueryPairs{}); }, "/v1/users"},
+        {[&] { client.get_with_pairs("users", {}); }, "/v1/users?"},
+        {[&] { client.get_with_pairs("e", {{"kind", "a"}, {"kind", "b"}}); }, "/v1/e?kind=a&kind=b"},
+        {[&] { client.get("teams?all=true", QueryPairs{{"page", "2"}}); }, "/v1/teams?all=true&page=2"},
+        {[&] { client.get("b", OptionalQueryPair{"branch", "release/1.0 rc"}); }, "/v1/b?branch=release%2F1.0+rc"},
+        {[&] { client.get("b", OptionalQueryPair{"branch", std::nullopt}); }, "/v1/b"},
+        {[&] { client.get("q", QueryPairs{{"s", "&=+%\xC3\xA9*-._"}}); }, "/v1/q?s=%26%3D%2B%25%C3%A9*-._"},
+        {[&] {
+             ListPullsQuery query{1, 2, "open", "main", "a", "b", "c", "public"};
+             client.get("p", query);
+         },
+         "/v1/p?page=1&per_page=2&status=open&target_ref=main&created_by=a&merged_by=b&closed_by=c&visibility=public"},
+    };
+    for (const auto& row : rows) {
+        server.script({Answer{200, ""}});
+        capture(row.call);
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].target, row.target);
+    }
+}
+
+TEST(ApiClientBodies, SendJsonWithItsContentTypeAndMethod) {
+    MockServer server;
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    struct Row {
+        std::function<void()> call;
+        const char* method;
+        const char* body;
+    };
+    const Row rows[] = {
+        {[&] { client.put_json("teams/a", UpdateTeamBody{}); }, "PUT", "{}"},
+        {[&] { client.patch_json("t", UpdateThreadBody{.title = "T", .size = "small"}); }, "PATCH",
+         R"({"title":"T","size":"small"})"},
+        {[&] { client.post_json("r", CreateRateLimitBody{.scope = "s\"\n", .max_requests = -1, .window_seconds = 60}); },
+         "POST", R"({"scope":"s\"\n","max_requests":-1,"window_seconds":60,"is_enabled":true})"},
+        {[&] { client.put_json("s", JsonValue::object()); }, "PUT", "{}"},
+    };
+    for (const auto& row : rows) {
+        server.script({Answer{200, "ok"}});
+        EXPECT_EQ(capture(row.call).out, "ok\n");
+        const auto requests = server.requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].method, row.method);
+        EXPECT_EQ(requests[0].body, row.body);
+        EXPECT_EQ(requests[0].header("content-type"), "application/json");
+    }
+}
+
+TEST(ApiClientResponses, PrintSuccessAndReportFailureByTheRules) {
+    MockServer server;
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    struct Row {
+        Answer answer;
+        const char* out;
+        const char* err;
+        const char* error;
+    };
+    const Row rows[] = {
+        {{204, ""}, "", "", ""},
+        {{200, "{\"a\":1}\n"}, "{\"a\":1}\n\n", "", ""},
+        {{200, "a\xFF\xFE" "b"}, "a\xEF\xBF\xBD\xEF\xBF\xBD" "b\n", "", ""},
+        {{404, "not found"}, "", "not found\n", "request failed with status 404 Not Found"},
+        {{599, ""}, "", "", "request failed with status 599 <unknown status code>"},
+        {{418, "short"}, "", "short\n", "request failed with status 418 I'm a teapot"},
+    };
+    for (const auto& row : rows) {
+        server.script({row.answer});
+        const Printed printed = capture([&] { client.get("x"); });
+        EXPECT_EQ(printed.out, row.out);
+        EXPECT_EQ(printed.err, row.err);
+        EXPECT_EQ(printed.error, row.error);
+    }
+}
+
+TEST(ApiClientResponses, ServerPhraseIsNeverUsed) {
+    RawServer server({"HTTP/1.1 404 Nope\r\nContent-Length: 0\r\n\r\n"});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(capture([&] { client.get("x"); }).error, "request failed with status 404 Not Found");
+}
+
+TEST(ApiClientResponses, BodyThatBreaksOffIsAFailureNotAnEmptySuccess) {
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial",
+                      "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\npartial"});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    const Printed printed = capture([&] { client.get("x"); });
+    EXPECT_EQ(printed.out, "");
+    EXPECT_EQ(printed.error, "failed to read response body: error decoding response body");
+    EXPECT_EQ(capture([&] { client.get_json<JsonValue>("x"); }).error,
+              "failed to parse JSON response: error decoding response body");
+}
+
+TEST(ApiClientResponses, ReadsTheSelfUserOnlyFromItsExactShape) {
+    MockServer server;
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    struct Row {
+        const char* body;
+        const char* username;  // nullptr: the parse fails
+    };
+    const Row rows[] = {
+        {R"({"id":7,"username":"ann"})", "ann"},
+        {R"(["ann"])", "ann"},
+        {R"({"id":7})", nullptr},
+        {R"({"username":"a","username":"b"})", nullptr},
+        {R"({"username":1})", nullptr},
+        {R"(["a","b"])", nullptr},
+        {"not json", nullptr},
+    };
+    for (const auto& row : rows) {
+        server.script({Answer{200, row.body}});
+        std::string username;
+        const Printed printed = capture([&] { username = client.get_self_username(); });
+        if (row.username) {
+            EXPECT_EQ(username, row.username) << row.body;
+        } else {
+            EXPECT_EQ(printed.error, "failed to parse JSON response: error decoding response body") << row.body;
+        }
+        EXPECT_EQ(printed.out, "");
+    }
+}
+
+TEST(ApiClientTransport, RefusedConnectionNamesTheUrl) {
+    int port = 0;
+    {
+        MockServer closed;
+        port = closed.port();
+    }
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    ScopedApiEnv env(base.c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(error_of([&] { client.get_with_pairs("users", {{"a", "b"}}); }),
+              "error sending request for url (" + base + "/v1/users?a=b)");
+}
+
+TEST(ApiClientTransport, RedirectLoopIsAFailedRedirect) {
+    MockServer server;
+    std::vector<Answer> loop(12, Answer{302, "", "text/plain", {{"Location", "/v1/x"}}});
+    server.script(loop);
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(capture([&] { client.get("x"); }).error,
+              "error following redirect for url (" + server.base_url() + "/v1/x)");
+    EXPECT_EQ(server.requests().size(), 11u);
+}
+
+TEST(ApiClientTransport, TokenDoesNotFollowARedirectToAnotherPort) {
+    MockServer target;
+    target.script({Answer{200, "moved"}});
+    MockServer origin;
+    origin.script({Answer{307, "", "text/plain", {{"Location", target.base_url() + "/elsewhere"}}}});
+    ScopedApiEnv env(origin.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    EXPECT_EQ(capture([&] { client.get("x"); }).out, "moved\n");
+    const auto requests = target.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_TRUE(requests[0].header_values("authorization").empty());
+    EXPECT_EQ(requests[0].header("referer"), origin.base_url() + "/v1/x");
+}
+
+TEST(ApiClientMultipart, WritesTheFormWithItsExactLengthAndFraming) {
+    MockServer server;
+    server.script({Answer{201, "{}"}});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    char path[] = "/tmp/quarnel-upload-XXXXXX";
+    const int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "a\r\nb", 4), 4);
+    ::unlink(path);
+    MultipartForm form;
+    const std::string boundary = form.boundary();
+    form.add_file_part("file", fd, 4, "we\"ird\\name", *MultipartForm::normalize_media_type("Image/PNG"));
+    form.add_text_part("content_type", "Image/PNG");
+    EXPECT_EQ(capture([&] { client.post_multipart("file-uploads", std::move(form)); }).out, "{}\n");
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    const std::string expected = "--" + boundary +
+                                 "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"we\\\"ird\\\\name\""
+                                 "\r\nContent-Type: image/png\r\n\r\na\r\nb\r\n--" +
+                                 boundary +
+                                 "\r\nContent-Disposition: form-data; name=\"content_type\"\r\n\r\nImage/PNG\r\n--" +
+                                 boundary + "--\r\n";
+    EXPECT_EQ(requests[0].body, expected);
+    EXPECT_EQ(requests[0].header("content-length"), std::to_string(expected.size()));
+    EXPECT_EQ(requests[0].header("content-type"), "multipart/form-data; boundary=" + boundary);
+    EXPECT_EQ(boundary.size(), 67u);
+}
+
+TEST(ApiClientMultipart, MediaTypesAreCheckedAndLowerCased) {
+    EXPECT_EQ(MultipartForm::normalize_media_type("Text/Plain"), "text/plain");
+    EXPECT_EQ(MultipartForm::normalize_media_type("text/plain; charset=UTF-8"), "text/plain; charset=UTF-8");
+    EXPECT_EQ(MultipartForm::normalize_media_type("text"), std::nullopt);
+    EXPECT_EQ(MultipartForm::normalize_media_type("text/"), std::nullopt);
+    EXPECT_EQ(MultipartForm::normalize_media_type("a b/c"), std::nullopt);
+    EXPECT_NE(MultipartForm().boundary(), MultipartForm().boundary());
+}
+
+TEST(ApiClientBytes, ReturnsTheBodyUnchangedOrFailsByTheRules) {
+    MockServer server;
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    server.script({Answer{200, std::string("\xFF\x00z", 3), "application/octet-stream"}});
+    EXPECT_EQ(client.get_bytes("c"), std::string("\xFF\x00z", 3));
+    server.script({Answer{404, "gone"}});
+    const Printed printed = capture([&] { client.get_bytes("c"); });
+    EXPECT_EQ(printed.err, "gone\n");
+    EXPECT_EQ(printed.error, "request failed with status 404 Not Found");
+}
+
+}  // namespace
+}  // namespace quarnel::api

@@ -1,0 +1,676 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cli/command.hpp"
+#include "cli/groups.hpp"
+#include "cli/take.hpp"
+#include "cli/values.hpp"
+
+namespace quarnel::cli {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+// Matches as the parser delivers them: values already checked, stored as text.
+MatchedArg arg(const ValueType& type, std::vector<std::string> values) {
+    return MatchedArg{&type, std::move(values)};
+}
+MatchedArg text(std::string value) {
+    return arg(vt::text, {std::move(value)});
+}
+MatchedArg flag(bool value) {
+    return arg(vt::boolean, {value ? "true" : "false"});
+}
+
+template <class Record>
+std::string missing_message(Matches matches) {
+    try {
+        (void)Record::from_matches(matches);
+    } catch (const CommandLineError& error) {
+        return error.message;
+    }
+    return "(no error)";
+}
+
+std::string command_error(std::string_view name, Matches matches) {
+    try {
+        (void)Command::from_matches(name, matches);
+    } catch (const CommandLineError& error) {
+        return error.message;
+    }
+    return "(no error)";
+}
+
+template <class Record>
+Record extract_command(std::string_view name, Matches& matches) {
+    Command command = Command::from_matches(name, matches);
+    EXPECT_TRUE(std::holds_alternative<Record>(command.value)) << name;
+    return std::get<Record>(std::move(command.value));
+}
+
+// ---- Value types, sort keys, default texts --------------------------------------
+
+struct EnumerationCase {
+    const ValueType* type;
+    std::string_view name;
+    std::vector<std::string_view> values;
+};
+
+TEST(ValueTypes, EnumerationsListTheirTextsInDeclarationOrder) {
+    const std::vector<EnumerationCase> cases = {
+        {&vt::pull_status, "PullStatus", {"open", "draft", "closed", "merged"}},
+        {&vt::thread_status, "ThreadStatus", {"open", "draft", "closed", "done"}},
+        {&vt::thread_kind, "ThreadKind", {"discussion", "change", "task"}},
+        {&vt::thread_priority, "ThreadPriority", {"now", "later"}},
+        {&vt::thread_size, "ThreadSize", {"small", "large"}},
+        {&vt::repo_visibility, "RepoVisibility", {"public", "private"}},
+        {&vt::pull_visibility, "PullVisibility", {"public", "private"}},
+        {&vt::reply_kind, "ReplyKind", {"comment", "proposal", "review", "decision", "implementation"}},
+        {&vt::reply_status, "ReplyStatus", {"open", "accepted", "rejected"}},
+        {&vt::pull_review_status, "PullReviewStatus", {"open", "approved", "changes", "closed"}},
+        {&vt::signup_invite_status, "SignupInviteStatus", {"pending", "accepted", "expired"}},
+        {&vt::member_role, "MemberRole", {"owner", "member"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.type->name, c.name);
+        EXPECT_EQ(c.type->kind, ValueKind::Enum) << c.name;
+        EXPECT_EQ(std::vector<std::string_view>(c.type->possible_values.begin(), c.type->possible_values.end()),
+                  c.values)
+            << c.name;
+        EXPECT_EQ(c.type->check, nullptr) << c.name;
+    }
+}
+
+TEST(ValueTypes, PlainKindsCarryTheNamesTakesCompare) {
+    const std::vector<std::pair<const ValueType*, std::string_view>> cases = {
+        {&vt::text, "text"}, {&vt::path, "path"}, {&vt::boolean, "bool"}, {&vt::i16, "i16"},
+        {&vt::i32, "i32"},   {&vt::i64, "i64"},   {&vt::u32, "u32"},
+    };
+    for (const auto& [type, name] : cases) {
+        EXPECT_EQ(type->name, name);
+        EXPECT_TRUE(type->possible_values.empty()) << name;
+    }
+    EXPECT_EQ(vt::path.kind, ValueKind::Path);
+    EXPECT_EQ(vt::u32.kind, ValueKind::U32);
+}
+
+TEST(ValueTypes, EnumerationTextsMatchByteForByte) {
+    EXPECT_EQ(from_text<PullStatus>("merged"), PullStatus::Merged);
+    EXPECT_EQ(from_text<PullStatus>("Open"), std::nullopt);
+    EXPECT_EQ(from_text<PullStatus>(" open"), std::nullopt);
+    EXPECT_EQ(to_text(ReplyKind::Implementation), "implementation");
+    EXPECT_EQ(from_text<ThreadSort>("-activity"), ThreadSort::ActivityDesc);
+    EXPECT_EQ(from_text<SignupInviteSort>("expires"), SignupInviteSort::Expires);
+}
+
+struct SortCase {
+    const ValueType* type;
+    std::string_view text;
+    std::string_view message;  // empty: accepted
+};
+
+TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
+    constexpr std::string_view thread_message = "sort must be one of: activity, -activity, created, -created";
+    constexpr std::string_view invite_message =
+        "sort must be one of: created, -created, accepted, -accepted, expires, -expires";
+    const std::vector<SortCase> cases = {
+        {&vt::thread_sort, "activity", ""},
+        {&vt::thread_sort, "-activity", ""},
+        {&vt::thread_sort, "created", ""},
+        {&vt::thread_sort, "-created", ""},
+        {&vt::thread_sort, "Activity", thread_message},
+        {&vt::thread_sort, "", thread_message},
+        {&vt::thread_sort, "expires", thread_message},
+        {&vt::signup_invite_sort, "created", ""},
+        {&vt::signup_invite_sort, "-accepted", ""},
+        {&vt::signup_invite_sort, "expires", ""},
+        {&vt::signup_invite_sort, "-expires", ""},
+        {&vt::signup_invite_sort, "-expired", invite_message},
+        {&vt::signup_invite_sort, "activity", invite_message},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.type->check, nullptr);
+        EXPECT_EQ(c.type->kind, ValueKind::SortKey);
+        EXPECT_TRUE(c.type->possible_values.empty());
+        EXPECT_EQ(c.type->check(c.text), c.message) << c.type->name << " '" << c.text << "'";
+    }
+    EXPECT_EQ(vt::thread_sort.name, "ThreadSort");
+    EXPECT_EQ(vt::signup_invite_sort.name, "SignupInviteSort");
+}
+
+TEST(DefaultTexts, AreMadeFromTypedValuesOnceAndStay) {
+    EXPECT_EQ(default_text_require_num_approvals(), "0");
+    EXPECT_EQ(default_text_require_fastforward(), "true");
+    EXPECT_EQ(default_text_lease_seconds(), "60");
+    EXPECT_EQ(default_text_wait_seconds(), "0");
+    EXPECT_EQ(default_text_false(), "false");
+    // A second build of the definitions reads the same cell.
+    EXPECT_EQ(default_text_lease_seconds().data(), default_text_lease_seconds().data());
+}
+
+// ---- Typed takes ------------------------------------------------------------------
+
+TEST(TypedTake, RemovesTheArgumentAndGivesItsFirstValue) {
+    Matches matches{{"number", arg(vt::i32, {"-7"})}, {"other", text("x")}};
+    Taken<std::int32_t> first = take_arg<std::int32_t>(matches, "number");
+    ASSERT_TRUE(std::holds_alternative<std::int32_t>(first));
+    EXPECT_EQ(std::get<std::int32_t>(first), -7);
+    EXPECT_FALSE(has_arg(matches, "number"));
+    EXPECT_TRUE(std::holds_alternative<Absent>(take_arg<std::int32_t>(matches, "number")));
+    EXPECT_TRUE(has_arg(matches, "other"));
+    EXPECT_TRUE(has_arg(matches, "other"));  // has_arg removes nothing
+}
+
+TEST(TypedTake, ConvertsEveryKindAtItsLimits) {
+    Matches matches{
+        {"i16", arg(vt::i16, {"-32768"})},
+        {"i64", arg(vt::i64, {"9223372036854775807"})},
+        {"u32", arg(vt::u32, {"4294967295"})},
+        {"flag", flag(false)},
+        {"empty", text("")},
+        {"file", arg(vt::path, {"dir/\xff\xfe.bin"})},
+        {"role", arg(vt::member_role, {"member"})},
+        {"sort", arg(vt::signup_invite_sort, {"-accepted"})},
+    };
+    EXPECT_EQ(take_optional<std::int16_t>(matches, "i16"), std::int16_t{-32768});
+    EXPECT_EQ(take_optional<std::int64_t>(matches, "i64"), INT64_MAX);
+    EXPECT_EQ(take_optional<std::uint32_t>(matches, "u32"), UINT32_MAX);
+    EXPECT_EQ(take_optional<bool>(matches, "flag"), false);
+    EXPECT_EQ(take_optional<std::string>(matches, "empty"), std::string{});
+    EXPECT_EQ(take_optional<std::filesystem::path>(matches, "file")->native(), "dir/\xff\xfe.bin");
+    EXPECT_EQ(take_optional<MemberRole>(matches, "role"), MemberRole::Member);
+    EXPECT_EQ(take_optional<SignupInviteSort>(matches, "sort"), SignupInviteSort::AcceptedDesc);
+    EXPECT_TRUE(matches.empty());
+}
+
+TEST(TypedTake, ListKeepsEveryValueInOrder) {
+    Matches matches{{"status", arg(vt::thread_status, {"done", "open", "done"})}};
+    Taken<std::vector<ThreadStatus>> taken = take_arg_list<ThreadStatus>(matches, "status");
+    ASSERT_TRUE((std::holds_alternative<std::vector<ThreadStatus>>(taken)));
+    EXPECT_THAT(std::get<std::vector<ThreadStatus>>(taken),
+                ElementsAre(ThreadStatus::Done, ThreadStatus::Open, ThreadStatus::Done));
+    EXPECT_TRUE((std::holds_alternative<Absent>(take_arg_list<ThreadStatus>(matches, "status"))));
+}
+
+TEST(TypedTake, AnotherTypeIsAMismatchEvenForTwinEnumerations) {
+    Matches matches{{"visibility", arg(vt::pull_visibility, {"private"})}, {"number", text("5")}};
+    Taken<RepoVisibility> twin = take_arg<RepoVisibility>(matches, "visibility");
+    ASSERT_TRUE(std::holds_alternative<TypeMismatch>(twin));
+    EXPECT_THAT(std::get<TypeMismatch>(twin).description, ::testing::HasSubstr("PullVisibility"));
+    EXPECT_FALSE(has_arg(matches, "visibility"));
+    EXPECT_TRUE((std::holds_alternative<TypeMismatch>(take_arg_list<std::int32_t>(matches, "number"))));
+}
+
+void take_text_as_number() {
+    Matches matches{{"number", text("5")}};
+    (void)expect_arg(take_arg<std::int32_t>(matches, "number"), "number");
+}
+
+void extract_repo_recorded_as_integer() {
+    Matches matches{{"repo", arg(vt::i64, {"1"})}};
+    (void)Command::from_matches("get-repo", matches);
+}
+
+TEST(TypedTakeDeathTest, MismatchStopsTheProcessWithTheDefinitionMessage) {
+    EXPECT_DEATH(take_text_as_number(), "Mismatch between definition and access of `number`\\. .*i32.*text");
+    EXPECT_DEATH(extract_repo_recorded_as_integer(), "Mismatch between definition and access of `repo`\\. ");
+}
+
+// ---- Group builders ---------------------------------------------------------------
+
+using Builder = void (*)(ArgList&);
+
+struct BuilderCase {
+    std::string_view group;
+    Builder define;
+    std::vector<std::string_view> ids;
+};
+
+const std::vector<BuilderCase>& builder_cases() {
+    static const std::vector<BuilderCase> cases = {
+        {"PagingArgs", &PagingArgs::define_arguments, {"page", "per_page"}},
+        {"CursorPagingArgs", &CursorPagingArgs::define_arguments, {"before_id", "after_id", "per_page"}},
+        {"TailEventsArgs",
+         &TailEventsArgs::define_arguments,
+         {"scope", "scope_self", "team", "repo", "thread", "user", "kind", "last_event_id", "html", "raw"}},
+        {"AttachmentTargetArgs", &AttachmentTargetArgs::define_arguments, {"thread", "reply", "pull", "review"}},
+        {"ListThreadsArgs",
+         &ListThreadsArgs::define_arguments,
+         {"page", "per_page", "repo", "sort", "status", "priority", "kind", "size", "search"}},
+        {"ListPullsArgs",
+         &ListPullsArgs::define_arguments,
+         {"page", "per_page", "repo", "status", "target_ref", "created_by", "merged_by", "closed_by", "visibility"}},
+        {"LockScopeArgs", &LockScopeArgs::define_arguments, {"team", "repo"}},
+        {"TimerScopeArgs", &TimerScopeArgs::define_arguments, {"team", "repo"}},
+        {"TimerScheduleArgs",
+         &TimerScheduleArgs::define_arguments,
+         {"run_in", "run_at", "every_seconds", "time_of_day", "days_of_week", "timezone"}},
+        {"UpdateBranchProtectionArgs",
+         &UpdateBranchProtectionArgs::define_arguments,
+         {"repo", "protection_uuid", "pattern", "require_pull", "require_pull_single_commit", "require_fastforward",
+          "require_owner_merge", "allow_owner_bypass", "allow_multi_commit_fastforward_pull", "require_num_approvals"}},
+    };
+    return cases;
+}
+
+ArgList build(Builder define) {
+    ArgList args;
+    define(args);
+    return args;
+}
+
+const ArgDef& find(const ArgList& args, std::string_view id) {
+    auto found = std::find_if(args.begin(), args.end(), [&](const ArgDef& a) { return a.id == id; });
+    if (found == args.end()) throw std::runtime_error("no argument " + std::string(id));
+    return *found;
+}
+
+std::string expected_long_name(std::string_view id) {
+    if (id == "scope_self") return "self";
+    std::string name(id);
+    std::replace(name.begin(), name.end(), '_', '-');
+    return name;
+}
+
+std::string upper(std::string_view id) {
+    std::string name(id);
+    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
+    const std::set<std::string_view> positionals = {"repo", "protection_uuid"};
+    for (const auto& c : builder_cases()) {
+        const ArgList args = build(c.define);
+        std::vector<std::string_view> ids;
+        for (const ArgDef& a : args) {
+            ids.push_back(a.id);
+            EXPECT_EQ(a.value_name, upper(a.id)) << c.group << " " << a.id;
+            EXPECT_FALSE(a.help.empty()) << c.group << " " << a.id;
+            EXPECT_TRUE(a.default_value.empty()) << c.group << " " << a.id;
+            const bool positional = a.long_name.empty();
+            EXPECT_EQ(positional, a.required) << c.group << " " << a.id;
+            if (positional) {
+                EXPECT_TRUE(positionals.count(a.id)) << c.group << " " << a.id;
+            } else {
+                EXPECT_EQ(a.long_name, expected_long_name(a.id)) << c.group << " " << a.id;
+            }
+        }
+        EXPECT_EQ(ids, c.ids) << c.group;
+    }
+}
+
+TEST(GroupBuilders, DeclareKindsAndRelations) {
+    const ArgList tail = build(&TailEventsArgs::define_arguments);
+    EXPECT_EQ(find(tail, "scope").action, Action::Append);
+    EXPECT_EQ(find(tail, "scope_self").action, Action::SetTrue);
+    EXPECT_EQ(find(tail, "last_event_id").type, &vt::i64);
+
+    const ArgList threads = build(&ListThreadsArgs::define_arguments);
+    EXPECT_TRUE(find(threads, "sort").allow_hyphen_values);
+    EXPECT_EQ(find(threads, "sort").type, &vt::thread_sort);
+    EXPECT_EQ(find(threads, "status").action, Action::Append);
+    EXPECT_EQ(find(threads, "page").type, &vt::u32);
+
+    const ArgList pulls = build(&ListPullsArgs::define_arguments);
+    EXPECT_EQ(find(pulls, "status").action, Action::Set);
+    EXPECT_EQ(find(pulls, "visibility").type, &vt::pull_visibility);
+
+    const ArgList target = build(&AttachmentTargetArgs::define_arguments);
+    EXPECT_THAT(find(target, "reply").requires_, ElementsAre("thread"));
+    EXPECT_THAT(find(target, "review").requires_, ElementsAre("pull"));
+    EXPECT_THAT(find(target, "thread").conflicts, ElementsAre("pull", "review"));
+    EXPECT_THAT(find(target, "pull").conflicts, ElementsAre("thread", "reply"));
+
+    for (Builder scope : {&LockScopeArgs::define_arguments, &TimerScopeArgs::define_arguments}) {
+        const ArgList args = build(scope);
+        EXPECT_THAT(find(args, "team").conflicts, ElementsAre("repo"));
+        EXPECT_THAT(find(args, "repo").conflicts, IsEmpty());
+    }
+
+    const ArgList schedule = build(&TimerScheduleArgs::define_arguments);
+    EXPECT_THAT(find(schedule, "run_in").conflicts, ElementsAre("run_at", "every_seconds", "time_of_day"));
+    EXPECT_THAT(find(schedule, "run_at").conflicts, ElementsAre("every_seconds", "time_of_day"));
+    EXPECT_THAT(find(schedule, "every_seconds").conflicts, ElementsAre("time_of_day"));
+    EXPECT_THAT(find(schedule, "time_of_day").requires_, ElementsAre("days_of_week"));
+    EXPECT_EQ(find(schedule, "days_of_week").delimiter, ',');
+    EXPECT_EQ(find(schedule, "days_of_week").action, Action::Append);
+
+    const ArgList protection = build(&UpdateBranchProtectionArgs::define_arguments);
+    EXPECT_EQ(find(protection, "require_pull").action, Action::Set);  // takes a value, not a flag
+    EXPECT_EQ(find(protection, "require_pull").type, &vt::boolean);
+    EXPECT_EQ(find(protection, "require_num_approvals").type, &vt::i16);
+}
+
+// ---- Group extraction -------------------------------------------------------------
+
+TEST(GroupExtraction, AbsentArgumentsGiveNoneEmptyListsAndFalseFlags) {
+    Matches matches{{"scope_self", flag(false)}};
+    const ListEventsArgs events = ListEventsArgs::from_matches(matches);
+    EXPECT_FALSE(events.paging.before_id || events.paging.after_id || events.paging.per_page);
+    for (const auto* list : {&events.scope, &events.team, &events.repo, &events.thread, &events.user, &events.kind})
+        EXPECT_THAT(*list, IsEmpty());
+    EXPECT_FALSE(events.scope_self);
+
+    Matches none;
+    const TimerScheduleArgs schedule = TimerScheduleArgs::from_matches(none);
+    EXPECT_FALSE(schedule.run_in || schedule.run_at || schedule.every_seconds || schedule.time_of_day ||
+                 schedule.days_of_week || schedule.timezone);
+    const AttachmentTargetArgs target = AttachmentTargetArgs::from_matches(none);
+    EXPECT_FALSE(target.thread || target.reply || target.pull || target.review);
+    EXPECT_FALSE(LockScopeArgs::from_matches(none).team);
+    EXPECT_FALSE(TimerScopeArgs::from_matches(none).repo);
+}
+
+TEST(GroupExtraction, MovesValuesIntoTheRecordInCommandLineOrder) {
+    Matches matches{
+        {"scope", arg(vt::text, {"team:a", "team:a", "repo:b"})},
+        {"scope_self", flag(true)},
+        {"team", arg(vt::text, {"a", "b"})},
+        {"last_event_id", arg(vt::i64, {"-5"})},
+        {"html", flag(false)},
+        {"raw", flag(true)},
+    };
+    const TailEventsArgs tail = TailEventsArgs::from_matches(matches);
+    EXPECT_THAT(tail.scope, ElementsAre("team:a", "team:a", "repo:b"));
+    EXPECT_THAT(tail.team, ElementsAre("a", "b"));
+    EXPECT_THAT(tail.repo, IsEmpty());
+    EXPECT_TRUE(tail.scope_self);
+    EXPECT_EQ(tail.last_event_id, -5);
+    EXPECT_FALSE(tail.html);
+    EXPECT_TRUE(tail.raw);
+    EXPECT_TRUE(matches.empty());
+}
+
+TEST(GroupExtraction, ListThreadsConvertsFilterLists) {
+    Matches matches{
+        {"repo", text("team/x")},
+        {"page", arg(vt::u32, {"0"})},
+        {"status", arg(vt::thread_status, {"open", "done"})},
+        {"kind", arg(vt::thread_kind, {"task"})},
+    };
+    const ListThreadsArgs threads = ListThreadsArgs::from_matches(matches);
+    EXPECT_EQ(threads.paging.page, 0u);
+    EXPECT_FALSE(threads.paging.per_page);
+    EXPECT_EQ(threads.repo, "team/x");
+    EXPECT_THAT(threads.status, ElementsAre(ThreadStatus::Open, ThreadStatus::Done));
+    EXPECT_THAT(threads.kind, ElementsAre(ThreadKind::Task));
+    EXPECT_THAT(threads.priority, IsEmpty());
+    EXPECT_THAT(threads.size, IsEmpty());
+    EXPECT_FALSE(threads.sort);
+    EXPECT_FALSE(threads.search);
+}
+
+TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
+    Matches pull{{"repo", text("r")},
+                 {"source_repo", text("s")},
+                 {"source_ref", text("feat")},
+                 {"target_ref", text("main")},
+                 {"title", text("")},
+                 {"status", arg(vt::pull_status, {"draft"})},
+                 {"visibility", arg(vt::pull_visibility, {"private"})}};
+    const CreatePullArgs created = CreatePullArgs::from_matches(pull);
+    EXPECT_EQ(created.title, "");
+    EXPECT_FALSE(created.body);
+    EXPECT_EQ(created.status, PullStatus::Draft);
+    EXPECT_EQ(created.visibility, PullVisibility::Private);
+
+    Matches reply{{"repo", text("r")},
+                  {"number", arg(vt::i32, {"2147483647"})},
+                  {"kind", arg(vt::reply_kind, {"decision"})},
+                  {"link", arg(vt::text, {"https://b", "https://a"})}};
+    const CreateReplyArgs replied = CreateReplyArgs::from_matches(reply);
+    EXPECT_EQ(replied.number, 2147483647);
+    EXPECT_EQ(replied.kind, ReplyKind::Decision);
+    EXPECT_FALSE(replied.parent_reply_number);
+    EXPECT_THAT(replied.link, ElementsAre("https://b", "https://a"));
+
+    Matches update{{"repo", text("r")},
+                   {"number", arg(vt::i32, {"3"})},
+                   {"reply_number", arg(vt::i32, {"4"})},
+                   {"status", arg(vt::reply_status, {"rejected"})}};
+    const UpdateReplyArgs updated = UpdateReplyArgs::from_matches(update);
+    EXPECT_EQ(updated.reply_number, 4);
+    EXPECT_EQ(updated.status, ReplyStatus::Rejected);
+    EXPECT_FALSE(updated.kind);
+    EXPECT_THAT(updated.link, IsEmpty());
+
+    Matches thread{{"repo", text("r")},
+                   {"number", arg(vt::i32, {"1"})},
+                   {"priority", arg(vt::thread_priority, {"later"})},
+                   {"size", arg(vt::thread_size, {"small"})}};
+    const UpdateThreadArgs changed = UpdateThreadArgs::from_matches(thread);
+    EXPECT_EQ(changed.priority, ThreadPriority::Later);
+    EXPECT_EQ(changed.size, ThreadSize::Small);
+    EXPECT_FALSE(changed.title || changed.status || changed.kind);
+
+    Matches pulls{{"repo", text("r")}, {"created_by", text("Ann")}};
+    const ListPullsArgs listed = ListPullsArgs::from_matches(pulls);
+    EXPECT_EQ(listed.created_by, "Ann");
+    EXPECT_FALSE(listed.status || listed.merged_by || listed.paging.page);
+}
+
+TEST(GroupExtraction, DaysOfWeekIsNoneOnlyWhenTheOptionIsAbsent) {
+    Matches given{{"days_of_week", arg(vt::text, {"mon", "tue", "", "fri"})}, {"time_of_day", text("09:30")}};
+    const TimerScheduleArgs schedule = TimerScheduleArgs::from_matches(given);
+    ASSERT_TRUE(schedule.days_of_week);
+    EXPECT_THAT(*schedule.days_of_week, ElementsAre("mon", "tue", "", "fri"));
+    EXPECT_EQ(schedule.time_of_day, "09:30");
+}
+
+TEST(GroupExtraction, OptionalBooleansDistinguishFalseFromAbsent) {
+    Matches matches{{"repo", text("r")}, {"protection_uuid", text("u")}, {"require_pull", flag(false)}};
+    const UpdateBranchProtectionArgs args = UpdateBranchProtectionArgs::from_matches(matches);
+    EXPECT_EQ(args.require_pull, false);
+    EXPECT_FALSE(args.require_pull_single_commit || args.require_fastforward || args.require_owner_merge ||
+                 args.allow_owner_bypass || args.allow_multi_commit_fastforward_pull || args.require_num_approvals);
+}
+
+struct MissingCase {
+    std::string_view record;
+    std::string (*run)(Matches);
+    Matches matches;
+    std::string_view id;
+};
+
+TEST(GroupExtraction, ReportsTheFirstMissingRequiredArgumentInFieldOrder) {
+    const Matches none{};
+    const std::vector<MissingCase> cases = {
+        {"ListEventsArgs", &missing_message<ListEventsArgs>, {}, "scope_self"},
+        {"TailEventsArgs", &missing_message<TailEventsArgs>, {}, "scope_self"},
+        {"TailEventsArgs", &missing_message<TailEventsArgs>, {{"scope_self", flag(true)}}, "html"},
+        {"TailEventsArgs", &missing_message<TailEventsArgs>, {{"scope_self", flag(true)}, {"html", flag(true)}}, "raw"},
+        {"ListThreadsArgs", &missing_message<ListThreadsArgs>, {{"page", arg(vt::u32, {"1"})}}, "repo"},
+        {"CreateThreadArgs", &missing_message<CreateThreadArgs>, {{"title", text("t")}}, "repo"},
+        {"CreateThreadArgs", &missing_message<CreateThreadArgs>, {{"repo", text("r")}}, "title"},
+        {"UpdateThreadArgs", &missing_message<UpdateThreadArgs>, {{"repo", text("r")}}, "number"},
+        {"CreateReplyArgs",
+         &missing_message<CreateReplyArgs>,
+         {{"repo", text("r")}, {"number", arg(vt::i32, {"1"})}},
+         "kind"},
+        {"UpdateReplyArgs",
+         &missing_message<UpdateReplyArgs>,
+         {{"repo", text("r")}, {"number", arg(vt::i32, {"1"})}},
+         "reply_number"},
+        {"CreatePullArgs", &missing_message<CreatePullArgs>, {{"repo", text("r")}}, "source_repo"},
+        {"CreatePullArgs",
+         &missing_message<CreatePullArgs>,
+         {{"repo", text("r")}, {"source_repo", text("s")}, {"title", text("t")}},
+         "source_ref"},
+        {"CreatePullArgs",
+         &missing_message<CreatePullArgs>,
+         {{"repo", text("r")}, {"source_repo", text("s")}, {"source_ref", text("a")}},
+         "target_ref"},
+        {"CreatePullArgs",
+         &missing_message<CreatePullArgs>,
+         {{"repo", text("r")}, {"source_repo", text("s")}, {"source_ref", text("a")}, {"target_ref", text("b")}},
+         "title"},
+        {"ListPullsArgs", &missing_message<ListPullsArgs>, {}, "repo"},
+        {"UpdatePullArgs", &missing_message<UpdatePullArgs>, {{"number", arg(vt::i32, {"1"})}}, "repo"},
+        {"UpdatePullArgs", &missing_message<UpdatePullArgs>, {{"repo", text("r")}}, "number"},
+        {"UpdateBranchProtectionArgs",
+         &missing_message<UpdateBranchProtectionArgs>,
+         {{"repo", text("r")}},
+         "protection_uuid"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.run(c.matches), "the following required argument was not provided: " + std::string(c.id))
+            << c.record;
+    }
+    for (auto run :
+         {&missing_message<PagingArgs>, &missing_message<CursorPagingArgs>, &missing_message<AttachmentTargetArgs>,
+          &missing_message<LockScopeArgs>, &missing_message<TimerScopeArgs>, &missing_message<TimerScheduleArgs>})
+        EXPECT_EQ(run(none), "(no error)");
+}
+
+// ---- Command extraction -----------------------------------------------------------
+
+TEST(CommandExtraction, VariantsFollowTheCatalogueOrderWithDistinctNames) {
+    std::set<std::string_view> names;
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        (names.insert(std::variant_alternative_t<I, Command::Variant>::subcommand), ...);
+    }
+    (std::make_index_sequence<kCommandVariantCount>{});
+    EXPECT_EQ(names.size(), 114u);
+
+    Matches matches{{"username", text("ann")}};
+    EXPECT_EQ(Command::from_matches("list-users", matches).value.index(), 0u);
+    EXPECT_EQ(Command::from_matches("list-user-history", matches).value.index(), 76u);
+    Matches token{{"uuid", text("u")}};
+    EXPECT_EQ(Command::from_matches("delete-api-token", token).value.index(), 113u);
+}
+
+TEST(CommandExtraction, UnitVariantsTakeNothing) {
+    Matches matches{{"unrelated", text("x")}};
+    EXPECT_TRUE(std::holds_alternative<GetSelf>(Command::from_matches("get-self", matches).value));
+    EXPECT_TRUE(std::holds_alternative<GetSiteSettings>(Command::from_matches("get-site-settings", matches).value));
+    EXPECT_TRUE(has_arg(matches, "unrelated"));
+}
+
+TEST(CommandExtraction, GroupPayloadsAreHeldThroughTheirOwnRecord) {
+    Matches users{{"per_page", arg(vt::u32, {"50"})}};
+    EXPECT_EQ(extract_command<ListUsers>("list-users", users).paging.per_page, 50u);
+
+    Matches events{{"scope_self", flag(true)}, {"before_id", arg(vt::i64, {"9"})}};
+    const ListEvents listed = extract_command<ListEvents>("list-events", events);
+    ASSERT_NE(listed.args, nullptr);
+    EXPECT_TRUE(listed.args->scope_self);
+    EXPECT_EQ(listed.args->paging.before_id, 9);
+
+    Matches protection{
+        {"repo", text("r")}, {"protection_uuid", text("p")}, {"require_num_approvals", arg(vt::i16, {"-1"})}};
+    const UpdateBranchProtection updated =
+        extract_command<UpdateBranchProtection>("update-branch-protection", protection);
+    ASSERT_NE(updated.args, nullptr);
+    EXPECT_EQ(updated.args->require_num_approvals, -1);
+}
+
+TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {
+    Matches lock{{"lock_name", text("deploy")},
+                 {"team", text("core")},
+                 {"lease_seconds", arg(vt::i32, {std::string(default_text_lease_seconds())})},
+                 {"wait_seconds", arg(vt::i32, {std::string(default_text_wait_seconds())})}};
+    const AcquireLock acquired = extract_command<AcquireLock>("acquire-lock", lock);
+    EXPECT_EQ(acquired.lock_name, "deploy");
+    EXPECT_EQ(acquired.lock_scope.team, "core");
+    EXPECT_FALSE(acquired.lock_scope.repo);
+    EXPECT_FALSE(acquired.request_uuid);
+    EXPECT_EQ(acquired.lease_seconds, 60);
+    EXPECT_EQ(acquired.wait_seconds, 0);
+
+    Matches timer{{"message", text("-")},
+                  {"repo", text("a/b")},
+                  {"every_seconds", arg(vt::i32, {"60"})},
+                  {"status", text("paused")}};
+    const CreateTimer created = extract_command<CreateTimer>("create-timer", timer);
+    EXPECT_EQ(created.message, "-");
+    EXPECT_EQ(created.timer_scope.repo, "a/b");
+    EXPECT_EQ(created.schedule.every_seconds, 60);
+    EXPECT_FALSE(created.schedule.days_of_week);
+    EXPECT_EQ(created.status, "paused");
+
+    Matches attach{{"repo", text("r")}, {"pull", arg(vt::i32, {"4"})}, {"review", text("rv")}, {"upload", text("u")}};
+    const AttachFile attached = extract_command<AttachFile>("attach-file", attach);
+    EXPECT_EQ(attached.attachment_target.pull, 4);
+    EXPECT_EQ(attached.attachment_target.review, "rv");
+    EXPECT_EQ(attached.upload, "u");
+
+    const std::string no = std::string(default_text_false());
+    Matches protection{{"repo", text("r")},
+                       {"pattern", text("main")},
+                       {"require_pull", arg(vt::boolean, {"true"})},
+                       {"require_pull_single_commit", arg(vt::boolean, {no})},
+                       {"require_fastforward", arg(vt::boolean, {std::string(default_text_require_fastforward())})},
+                       {"require_owner_merge", arg(vt::boolean, {no})},
+                       {"allow_owner_bypass", arg(vt::boolean, {no})},
+                       {"allow_multi_commit_fastforward_pull", arg(vt::boolean, {no})},
+                       {"require_num_approvals", arg(vt::i16, {std::string(default_text_require_num_approvals())})}};
+    const CreateBranchProtection rule = extract_command<CreateBranchProtection>("create-branch-protection", protection);
+    EXPECT_TRUE(rule.require_pull);
+    EXPECT_TRUE(rule.require_fastforward);
+    EXPECT_FALSE(rule.require_pull_single_commit || rule.require_owner_merge || rule.allow_owner_bypass ||
+                 rule.allow_multi_commit_fastforward_pull);
+    EXPECT_EQ(rule.require_num_approvals, 0);
+}
+
+TEST(CommandExtraction, FieldsKeepTheirValuesAsDelivered) {
+    Matches history{{"username", text("ann")}, {"kind", arg(vt::text, {"a", "b"})}};
+    const ListUserHistory listed = extract_command<ListUserHistory>("list-user-history", history);
+    EXPECT_THAT(listed.kind, ElementsAre("a", "b"));
+    EXPECT_THAT(listed.scope, IsEmpty());
+
+    Matches empty_body{{"username", text("ann")}, {"body", text("")}};
+    EXPECT_EQ(extract_command<PingUser>("ping-user", empty_body).body, std::string{});
+    Matches no_body{{"username", text("ann")}};
+    EXPECT_EQ(extract_command<PingUser>("ping-user", no_body).body, std::nullopt);
+
+    Matches user{{"target_username", text("bob")}};
+    EXPECT_EQ(extract_command<UpdateUser>("update-user", user).staff, std::nullopt);
+
+    Matches member{{"role", arg(vt::member_role, {"owner"})}, {"team_slug", text("t")}, {"username", text("u")}};
+    EXPECT_EQ(extract_command<CreateMember>("create-member", member).role, MemberRole::Owner);
+
+    Matches fork{{"repo", text("r")}, {"visibility", arg(vt::repo_visibility, {"private"})}, {"wait", text("forever")}};
+    const CreateFork forked = extract_command<CreateFork>("create-fork", fork);
+    EXPECT_EQ(forked.visibility, RepoVisibility::Private);
+    EXPECT_EQ(forked.wait, "forever");
+
+    Matches invites{{"sort", arg(vt::signup_invite_sort, {"-expires"})},
+                    {"status", arg(vt::signup_invite_status, {"pending"})}};
+    const ListSignupInvites listed_invites = extract_command<ListSignupInvites>("list-signup-invites", invites);
+    EXPECT_EQ(listed_invites.sort, SignupInviteSort::ExpiresDesc);
+    EXPECT_EQ(listed_invites.status, SignupInviteStatus::Pending);
+
+    Matches skill{{"file", arg(vt::path, {"skills/\xc3\x28.md"})}, {"user", text("self")}};
+    EXPECT_EQ(extract_command<CreateUserSkill>("create-user-skill", skill).file.native(), "skills/\xc3\x28.md");
+
+    Matches review{
+        {"repo", text("r")}, {"number", arg(vt::i32, {"2"})}, {"status", arg(vt::pull_review_status, {"changes"})}};
+    EXPECT_EQ(extract_command<CreatePullReview>("create-pull-review", review).status, PullReviewStatus::Changes);
+
+    Matches leftover{{"username", text("ann")}, {"unknown", text("stays")}};
+    (void)Command::from_matches("get-user", leftover);
+    EXPECT_FALSE(has_arg(leftover, "username"));
+    EXPECT_TRUE(has_arg(leftover, "unknown"));
+}
+
+TEST(CommandExtraction, ErrorsNameTheSubcommandOrTheMissingArgument) {
+    EXPECT_EQ(command_error("get-selfie", {}), "the subcommand 'get-selfie' wasn't recognized");
+    EXPECT_EQ(command_error("Get-Self", {}), "the subcommand 'Get-Self' wasn't recognized");
+    EXPECT_EQ(command_error("", {}), "a subcommand is required but one was not provided");
+    EXPECT_EQ(command_error("get-event", {}), "the following required argument was not provided: id");
+    EXPECT_EQ(command_error("get-reply-version", {{"repo", text("r")}, {"number", arg(vt::i32, {"1"})}}),
+              "the following required argument was not provided: reply_number");
+    EXPECT_EQ(command_error("create-thread", {{"repo", text("r")}}),
+              "the following required argument was not provided: title");
+}
+
+}  // namespace
+}  // namespace quarnel::cli
