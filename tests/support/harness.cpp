@@ -66,7 +66,7 @@ MockServer::MockServer() {
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("mock server cannot bind");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    server_.wait_until_ready();
+    while (!server_.is_running()) std::this_thread::yield();  // httplib 0.11 has no wait_until_ready
 }
 
 MockServer::~MockServer() {
