@@ -66,7 +66,7 @@ const std::vector<Row> kRows = {
     // one reply
     {"GetReply", {"get-reply", kRepo, "42", "5"}, {}, {reply(200, kAnswer)}, {{"GET", kReply5, ""}}, kAnswer + "\n", "",
      0},
-    {"GetReplyNegativeNumbers", {"get-reply", kRepo, "-42", "-5"}, {}, {reply(404, "")},
+    {"GetReplyNegativeNumbers", {"get-reply", kRepo, "--", "-42", "-5"}, {}, {reply(404, "")},
      {{"GET", "/v1/teams/platform/repos/website/threads/-42/replies/-5", ""}}, "",
      "request failed with status 404 Not Found\n", 1},
     {"UpdateWithoutOptionsSendsEmptyObject", {"update-reply", kRepo, "42", "5"}, {}, {reply(200, kAnswer)},
@@ -100,6 +100,29 @@ class RepliesTable : public ::testing::TestWithParam<Row> {};
 TEST_P(RepliesTable, SendsAndPrintsExactly) { check_row(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Replies, RepliesTable, ::testing::ValuesIn(kRows), row_name);
+
+TEST(RepliesHelp, LongHelpOrAboutLineAlone) {
+    check_help({"create-reply", "--help"},
+               "Create a reply on a thread.\n"
+               "\n"
+               "Adds a reply to the specified thread. Pass `--parent` to create a\n"
+               "nested reply. Links\n"
+               "are added with repeated `--link kind:target` flags where kind is\n"
+               "one of commit, pull, branch, or path.\n"
+               "\n"
+               "Threads and pulls are numbered independently, so a thread number\n"
+               "never refers to a pull. To say something on a pull, use\n"
+               "create-pull-review.\n"
+               "\n"
+               "Examples:\n"
+               "\n"
+               "  create-reply teams/platform/website 42 --kind comment --body \"Looks good\"\n"
+               "  create-reply website 42 --parent 5 --kind review --body - --link commit:abc123\n"
+               "  create-reply website 42 --kind proposal --body \"New approach\" --link path:src/main",
+               "create-reply [OPTIONS] --kind <KIND> <REPO> <NUMBER>");
+    check_help({"list-thread-participants", "--help"}, "List participants for a thread",
+               "list-thread-participants [OPTIONS] <REPO> <NUMBER>");
+}
 
 }  // namespace
 }  // namespace quarnel::testing::threads

@@ -84,4 +84,17 @@ inline void check_row(const Row& row) {
     EXPECT_EQ(result.status, row.status);
 }
 
+// Runs a help request: success, no request sent, and standard output opening
+// with `text` followed by the parser's usage line.
+inline void check_help(const std::vector<std::string>& args, const std::string& text, const std::string& usage) {
+    MockServer server;
+    RunOptions options;
+    options.env = api_env(server.base_url());
+    const RunResult result = run_cli(args, options);
+    EXPECT_THAT(result.out, ::testing::StartsWith(text + "\n\nUsage: quarnel-cli " + usage + "\n"));
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(result.status, 0);
+    EXPECT_TRUE(server.requests().empty());
+}
+
 }  // namespace quarnel::testing::threads

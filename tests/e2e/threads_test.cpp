@@ -87,8 +87,8 @@ const std::vector<Row> kRows = {
     {"UpdateWithoutOptionsSendsEmptyObject", {"update-thread", kRepo, "42"}, {}, {reply(200, kAnswer)},
      {{"PATCH", kThread42, "{}"}}, kAnswer + "\n", "", 0},
     {"UpdateEveryFieldBodyFromStdin",
-     {"update-thread", kRepo, "-7", "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
-      "change", "--priority", "later"},
+     {"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
+      "change", "--priority", "later", "--", "-7"},
      "no newline \t\"end\"", {reply(200, kAnswer)},
      {{"PATCH", kThreads + "/-7",
        R"({"title":"New","body":"no newline \t\"end\"","kind":"change","status":"done","priority":"later","size":"small"})"}},
@@ -129,6 +129,23 @@ class ThreadsTable : public ::testing::TestWithParam<Row> {};
 TEST_P(ThreadsTable, SendsAndPrintsExactly) { check_row(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTable, ::testing::ValuesIn(kRows), row_name);
+
+TEST(ThreadsHelp, LongHelpWithHelpAboutLineWithH) {
+    check_help({"list-threads", "--help"},
+               "List threads for a repo.\n"
+               "\n"
+               "Returns paginated threads. Supports sorting, filtering, and\n"
+               "full-text search. Repeat filter flags to include multiple values.\n"
+               "\n"
+               "Examples:\n"
+               "\n"
+               "  list-threads teams/platform/website\n"
+               "  list-threads website --status open --status draft --sort -activity\n"
+               "  list-threads website --kind task --priority now --size small\n"
+               "  list-threads website --search \"auth token\" --status open",
+               "list-threads [OPTIONS] <REPO>");
+    check_help({"get-thread-tree", "-h"}, "Get a thread and its replies.", "get-thread-tree [OPTIONS] <REPO> <NUMBER>");
+}
 
 }  // namespace
 }  // namespace quarnel::testing::threads
