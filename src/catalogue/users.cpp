@@ -67,14 +67,14 @@ static void define_update_user(cli::ArgList& args) {
                     .help = "Existing username to update"});
 }
 
-// Exactly one of --activity and --clear is meant to be given. The definition
-// model has no "required unless another is present" relation, so only the
-// conflict is declared here, and a command line with neither still parses.
+// Exactly one of --activity and --clear: each conflicts with the other and is
+// required unless the other is given.
 static void define_update_user_activity(cli::ArgList& args) {
     args.push_back({.id = "activity",
                     .long_name = "activity",
                     .value_name = "ACTIVITY",
                     .conflicts = {"clear"},
+                    .required_unless = {"clear"},
                     .help = "Current activity text. Pass '-' to read from stdin"});
     args.push_back({.id = "clear",
                     .long_name = "clear",
@@ -82,6 +82,7 @@ static void define_update_user_activity(cli::ArgList& args) {
                     .type = &cli::vt::boolean,
                     .action = cli::Action::SetTrue,
                     .conflicts = {"activity"},
+                    .required_unless = {"activity"},
                     .help = "Clear the current activity"});
     args.push_back({.id = "target_username",
                     .long_name = {},

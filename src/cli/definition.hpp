@@ -75,6 +75,7 @@ struct ArgDef {
     char delimiter = 0;                  // every value is split at this character, empty pieces kept
     std::vector<std::string_view> conflicts{};  // ids that may not be given with this one (both ways)
     std::vector<std::string_view> requires_{};  // ids that must be given whenever this one is
+    std::vector<std::string_view> required_unless{};  // required unless one of these ids is given
     std::string_view help{};
     char short_name = 0;                 // -X form; only the top-level command uses one
 };

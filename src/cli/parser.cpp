@@ -5,76 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "api/utf8.hpp"
+
 namespace quarnel::cli {
 
 using detail::Failure;
 
 namespace {
 
-// ---- UTF-8 -------------------------------------------------------------------
-
-struct Sequence {
-    std::size_t length;  // of the sequence, or of the invalid bytes to replace
-    bool valid;
-};
-
-// The UTF-8 sequence that starts at `at`; an invalid one reports its maximal
-// invalid prefix, which a lossy conversion replaces by one U+FFFD.
-Sequence next_sequence(std::string_view text, std::size_t at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    if (lead < 0x80) return {1, true};
-    std::size_t continuations = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        continuations = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        continuations = 2;
-        if (lead == 0xE0) low = 0xA0;   // no overlong forms
-        if (lead == 0xED) high = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        continuations = 3;
-        if (lead == 0xF0) low = 0x90;
-        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
-    } else {
-        return {1, false};
-    }
-    for (std::size_t k = 1; k <= continuations; ++k) {
-        if (at + k >= text.size()) return {k, false};
-        const auto byte = static_cast<unsigned char>(text[at + k]);
-        if (byte < low || byte > high) return {k, false};
-        low = 0x80;
-        high = 0xBF;
-    }
-    return {continuations + 1, true};
-}
-
-bool is_utf8(std::string_view text) {
-    for (std::size_t at = 0; at < text.size();) {
-        const Sequence sequence = next_sequence(text, at);
-        if (!sequence.valid) return false;
-        at += sequence.length;
-    }
-    return true;
-}
-
-// The text with every invalid sequence replaced by U+FFFD, fit for messages.
-std::string lossy(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const Sequence sequence = next_sequence(text, at);
-        if (sequence.valid) {
-            out.append(text.substr(at, sequence.length));
-        } else {
-            out.append("\xEF\xBF\xBD");
-        }
-        at += sequence.length;
-    }
-    return out;
-}
-
-std::string quoted(std::string_view text) { return "'" + lossy(text) + "'"; }
+std::string quoted(std::string_view text) { return "'" + decode_utf8_lossy(text) + "'"; }
 
 // ---- Suggestions -------------------------------------------------------------
 
@@ -172,7 +111,7 @@ std::string checked_integer(std::string_view value, const ArgDef& arg, IntegerRa
     }
     const auto out_of_range = [&] {
         return invalid_value(value, arg,
-                             lossy(value) + " is not in " + std::to_string(range.min) + "..=" + std::to_string(range.max));
+                             decode_utf8_lossy(value) + " is not in " + std::to_string(range.min) + "..=" + std::to_string(range.max));
     };
     std::uint64_t magnitude = 0;
     for (const char digit : digits) {
@@ -191,7 +130,7 @@ std::string checked_choice(std::string_view value, const ArgDef& arg, std::span<
     if (std::find(choices.begin(), choices.end(), value) != choices.end()) return std::string(value);
     Failure failure = invalid_value(value, arg);
     failure.notes.push_back(detail::possible_values_note(choices));
-    const std::string shown = lossy(value);
+    const std::string shown = decode_utf8_lossy(value);
     if (auto near = closest(shown, choices, [](std::string_view choice) { return choice; })) {
         failure.tip = "a similar value exists: '" + std::string(*near) + "'";
     }
@@ -205,13 +144,13 @@ std::string checked_value(std::string_view value, const ArgDef& arg) {
         case ValueKind::Path:
             return std::string(value);
         case ValueKind::Text:
-            if (!is_utf8(value)) throw invalid_utf8(arg);
+            if (!is_valid_utf8(value)) throw invalid_utf8(arg);
             return std::string(value);
         case ValueKind::Bool:
         case ValueKind::Enum:
             return checked_choice(value, arg, detail::choices_of(type));
         case ValueKind::SortKey: {
-            if (!is_utf8(value)) throw invalid_utf8(arg);
+            if (!is_valid_utf8(value)) throw invalid_utf8(arg);
             const std::string_view message = type.check ? type.check(value) : std::string_view{};
             if (!message.empty()) throw invalid_value(value, arg, message);
             return std::string(value);
@@ -405,11 +344,16 @@ private:
         return std::any_of(given_.begin(), given_.end(), [&](const ArgDef* other) { return mentions(other->requires_, arg.id); });
     }
 
+    bool excused_by_given(const ArgDef& arg) const {
+        return std::any_of(given_.begin(), given_.end(), [&](const ArgDef* other) { return mentions(arg.required_unless, other->id); });
+    }
+
     void check_required() const {
         Failure failure;
         for (const ArgDef& arg : args_) {
             if (is_given(arg)) continue;
-            const bool required = (arg.required && arg.default_value.empty()) || required_by_given(arg);
+            const bool demanded = (arg.required || !arg.required_unless.empty()) && !excused_by_given(arg);
+            const bool required = (demanded && arg.default_value.empty()) || required_by_given(arg);
             if (required) failure.notes.push_back(detail::display_form(arg));
         }
         if (failure.notes.empty()) return;
@@ -437,7 +381,7 @@ private:
         }
         names.push_back("help");
         if (top_level_) names.push_back("version");
-        if (auto near = closest(lossy(word.substr(2)), names, [](std::string_view name) { return name; })) {
+        if (auto near = closest(decode_utf8_lossy(word.substr(2)), names, [](std::string_view name) { return name; })) {
             failure.tip = "a similar argument exists: '--" + std::string(*near) + "'";
         }
         return failure;
@@ -449,7 +393,7 @@ private:
         const bool negative_number = word.size() > 1 && word[0] == '-' &&
                                      std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (negative_number && next_positional_ < positionals_.size()) {
-            failure.tip = "to pass " + quoted(word) + " as a value, use '-- " + lossy(word) + "'";
+            failure.tip = "to pass " + quoted(word) + " as a value, use '-- " + decode_utf8_lossy(word) + "'";
         }
         return failure;
     }
@@ -465,7 +409,7 @@ private:
         Failure failure{"a value is required for '" + detail::display_form(arg) + "' but none was supplied"};
         if (next.starts_with('-') && next != "--") {
             failure.tip = "to pass " + quoted(next) + " as a value, use '--" + std::string(arg.long_name) + "=" +
-                          lossy(next) + "'";
+                          decode_utf8_lossy(next) + "'";
         }
         return failure;
     }
@@ -542,7 +486,7 @@ private:
         }
         Failure failure{"unrecognized subcommand " + quoted(name)};
         const auto name_of = [](const SubcommandDef* sub) { return sub->name; };
-        if (auto near = closest(lossy(name), def_.subcommands, name_of)) {
+        if (auto near = closest(decode_utf8_lossy(name), def_.subcommands, name_of)) {
             failure.tip = "a similar subcommand exists: '" + std::string(*near) + "'";
         }
         throw failure;
@@ -571,7 +515,7 @@ std::string program_name(const CommandDef& def, std::string_view program_path) {
     while (path.size() > 1 && path.ends_with('/')) path.remove_suffix(1);
     const std::size_t slash = path.rfind('/');
     const std::string_view last = slash == std::string_view::npos ? path : path.substr(slash + 1);
-    if (last.empty() || last == "." || last == ".." || !is_utf8(last)) return std::string(def.name);
+    if (last.empty() || last == "." || last == ".." || !is_valid_utf8(last)) return std::string(def.name);
     return std::string(last);
 }
 

@@ -47,23 +47,6 @@ void execute(ApiClient&, const cli::GetRepo&) { not_built("get-repo"); }
 void execute(ApiClient&, const cli::CreateRepo&) { not_built("create-repo"); }
 void execute(ApiClient&, const cli::UpdateRepo&) { not_built("update-repo"); }
 
-// skills
-void execute(ApiClient&, const cli::ListUserSkills&) { not_built("list-user-skills"); }
-void execute(ApiClient&, const cli::GetUserSkill&) { not_built("get-user-skill"); }
-void execute(ApiClient&, const cli::CreateUserSkill&) { not_built("create-user-skill"); }
-void execute(ApiClient&, const cli::UpdateUserSkill&) { not_built("update-user-skill"); }
-void execute(ApiClient&, const cli::DeleteUserSkill&) { not_built("delete-user-skill"); }
-void execute(ApiClient&, const cli::ListTeamSkills&) { not_built("list-team-skills"); }
-void execute(ApiClient&, const cli::GetTeamSkill&) { not_built("get-team-skill"); }
-void execute(ApiClient&, const cli::CreateTeamSkill&) { not_built("create-team-skill"); }
-void execute(ApiClient&, const cli::UpdateTeamSkill&) { not_built("update-team-skill"); }
-void execute(ApiClient&, const cli::DeleteTeamSkill&) { not_built("delete-team-skill"); }
-void execute(ApiClient&, const cli::ListRepoSkills&) { not_built("list-repo-skills"); }
-void execute(ApiClient&, const cli::GetRepoSkill&) { not_built("get-repo-skill"); }
-void execute(ApiClient&, const cli::CreateRepoSkill&) { not_built("create-repo-skill"); }
-void execute(ApiClient&, const cli::UpdateRepoSkill&) { not_built("update-repo-skill"); }
-void execute(ApiClient&, const cli::DeleteRepoSkill&) { not_built("delete-repo-skill"); }
-
 // uploads
 void execute(ApiClient&, const cli::ListFileUploads&) { not_built("list-file-uploads"); }
 void execute(ApiClient&, const cli::GetFileUpload&) { not_built("get-file-upload"); }
@@ -74,41 +57,10 @@ void execute(ApiClient&, const cli::DownloadFileUploadContent&) { not_built("dow
 void execute(ApiClient&, const cli::AttachFile&) { not_built("attach-file"); }
 void execute(ApiClient&, const cli::DetachFile&) { not_built("detach-file"); }
 
-// invites_and_limits
-void execute(ApiClient&, const cli::ListSignupInvites&) { not_built("list-signup-invites"); }
-void execute(ApiClient&, const cli::GetSignupInvite&) { not_built("get-signup-invite"); }
-void execute(ApiClient&, const cli::CreateSignupInvite&) { not_built("create-signup-invite"); }
-void execute(ApiClient&, const cli::UpdateSignupInvite&) { not_built("update-signup-invite"); }
-void execute(ApiClient&, const cli::DeleteSignupInvite&) { not_built("delete-signup-invite"); }
-void execute(ApiClient&, const cli::ListRateLimits&) { not_built("list-rate-limits"); }
-void execute(ApiClient&, const cli::GetRateLimit&) { not_built("get-rate-limit"); }
-void execute(ApiClient&, const cli::CreateRateLimit&) { not_built("create-rate-limit"); }
-void execute(ApiClient&, const cli::UpdateRateLimit&) { not_built("update-rate-limit"); }
-void execute(ApiClient&, const cli::DeleteRateLimit&) { not_built("delete-rate-limit"); }
-
 // forks
 void execute(ApiClient&, const cli::CreateFork&) { not_built("create-fork"); }
 void execute(ApiClient&, const cli::ListForks&) { not_built("list-forks"); }
 void execute(ApiClient&, const cli::GetFork&) { not_built("get-fork"); }
-
-// pulls
-void execute(ApiClient&, const cli::CreatePull&) { not_built("create-pull"); }
-void execute(ApiClient&, const cli::ListPulls&) { not_built("list-pulls"); }
-void execute(ApiClient&, const cli::GetPull&) { not_built("get-pull"); }
-void execute(ApiClient&, const cli::UpdatePull&) { not_built("update-pull"); }
-void execute(ApiClient&, const cli::UpdatePullStatus&) { not_built("update-pull-status"); }
-void execute(ApiClient&, const cli::MergePull&) { not_built("merge-pull"); }
-void execute(ApiClient&, const cli::GetPullProtection&) { not_built("get-pull-protection"); }
-
-// branch_protections
-void execute(ApiClient&, const cli::ListBranchProtections&) { not_built("list-branch-protections"); }
-void execute(ApiClient&, const cli::GetBranchProtection&) { not_built("get-branch-protection"); }
-void execute(ApiClient&, const cli::CreateBranchProtection&) { not_built("create-branch-protection"); }
-void execute(ApiClient&, const cli::UpdateBranchProtection&) { not_built("update-branch-protection"); }
-void execute(ApiClient&, const cli::DeleteBranchProtection&) { not_built("delete-branch-protection"); }
-void execute(ApiClient&, const cli::ListBranchProtectionApprovers&) { not_built("list-branch-protection-approvers"); }
-void execute(ApiClient&, const cli::CreateBranchProtectionApprover&) { not_built("create-branch-protection-approver"); }
-void execute(ApiClient&, const cli::DeleteBranchProtectionApprover&) { not_built("delete-branch-protection-approver"); }
 
 // locks
 void execute(ApiClient&, const cli::AcquireLock&) { not_built("acquire-lock"); }
@@ -122,19 +74,5 @@ void execute(ApiClient&, const cli::GetTimer&) { not_built("get-timer"); }
 void execute(ApiClient&, const cli::CreateTimer&) { not_built("create-timer"); }
 void execute(ApiClient&, const cli::UpdateTimer&) { not_built("update-timer"); }
 void execute(ApiClient&, const cli::DeleteTimer&) { not_built("delete-timer"); }
-
-// pull_reviews
-void execute(ApiClient&, const cli::ListPullReviews&) { not_built("list-pull-reviews"); }
-void execute(ApiClient&, const cli::GetPullReview&) { not_built("get-pull-review"); }
-void execute(ApiClient&, const cli::CreatePullReview&) { not_built("create-pull-review"); }
-void execute(ApiClient&, const cli::UpdatePullReview&) { not_built("update-pull-review"); }
-void execute(ApiClient&, const cli::DeletePullReview&) { not_built("delete-pull-review"); }
-
-// api_tokens
-void execute(ApiClient&, const cli::GetApiToken&) { not_built("get-api-token"); }
-void execute(ApiClient&, const cli::ListApiTokens&) { not_built("list-api-tokens"); }
-void execute(ApiClient&, const cli::CreateApiToken&) { not_built("create-api-token"); }
-void execute(ApiClient&, const cli::RevokeApiToken&) { not_built("revoke-api-token"); }
-void execute(ApiClient&, const cli::DeleteApiToken&) { not_built("delete-api-token"); }
 
 }  // namespace quarnel::dispatch

@@ -68,8 +68,8 @@ TEST(Entry, EmptyOrUnparsableCommandLinesEndWithStatusTwo) {
 }
 
 TEST(Entry, EnvFileIsLoadedBeforeParsingAndDoesNotOverrideTheEnvironment) {
-    MockServer server;
-    server.script({Answer{200, "{}"}});
+    // A raw server shows the header exactly as sent, trailing blank included.
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"});
     TempDir dir;
     dir.write("a.env", "\xEF\xBB\xBFQUARNEL_API_URL=" + server.base_url() + "\nQUARNEL_API_TOKEN=from-file\n");
     const RunResult result =
@@ -78,7 +78,7 @@ TEST(Entry, EnvFileIsLoadedBeforeParsingAndDoesNotOverrideTheEnvironment) {
     EXPECT_EQ(result.out, "{}\n");
     const auto requests = server.requests();
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].header("authorization"), "Bearer ");
+    EXPECT_NE(requests[0].find("\r\nAuthorization: Bearer \r\n"), std::string::npos) << requests[0];
 }
 
 TEST(Entry, EnvFileFailuresEndWithStatusOneBeforeAnythingIsParsed) {

@@ -48,7 +48,9 @@ TEST(SiteFamily, SendsTheRequestOfEachSubcommand) {
         EXPECT_EQ(requests[0].target, row.target);
         EXPECT_EQ(requests[0].body, row.body);
         EXPECT_EQ(requests[0].header("authorization"), "Bearer secret-token");
-        if (row.method == "PUT") EXPECT_EQ(requests[0].header("content-type"), "application/json");
+        if (row.method == "PUT") {
+            EXPECT_EQ(requests[0].header("content-type"), "application/json");
+        }
     }
 }
 

@@ -74,7 +74,7 @@ public:
 
     int port() const { return port_; }
     std::string base_url() const;
-    std::vector<std::string> requests() const;  // raw request heads and bodies
+    std::vector<std::string> requests() const;  // each raw request: head and body
 
 private:
     void serve();

@@ -330,8 +330,8 @@ TEST(ApiClientTransport, TokenDoesNotFollowARedirectToAnotherPort) {
 }
 
 TEST(ApiClientMultipart, WritesTheFormWithItsExactLengthAndFraming) {
-    MockServer server;
-    server.script({Answer{201, "{}"}});
+    // A raw server, since an HTTP library would take the form apart.
+    RawServer server({"HTTP/1.1 201 Created\r\nContent-Length: 2\r\n\r\n{}"});
     ScopedApiEnv env(server.base_url().c_str(), "t");
     ApiClient client = ApiClient::from_env();
     char path[] = "/tmp/quarnel-upload-XXXXXX";
@@ -352,9 +352,12 @@ TEST(ApiClientMultipart, WritesTheFormWithItsExactLengthAndFraming) {
                                  boundary +
                                  "\r\nContent-Disposition: form-data; name=\"content_type\"\r\n\r\nImage/PNG\r\n--" +
                                  boundary + "--\r\n";
-    EXPECT_EQ(requests[0].body, expected);
-    EXPECT_EQ(requests[0].header("content-length"), std::to_string(expected.size()));
-    EXPECT_EQ(requests[0].header("content-type"), "multipart/form-data; boundary=" + boundary);
+    const std::string& raw = requests[0];
+    const std::size_t head_end = raw.find("\r\n\r\n");
+    EXPECT_EQ(raw.substr(head_end + 4), expected);
+    EXPECT_NE(raw.find("\r\nContent-Length: " + std::to_string(expected.size()) + "\r\n"), std::string::npos);
+    EXPECT_NE(raw.find("\r\nContent-Type: multipart/form-data; boundary=" + boundary + "\r\n"), std::string::npos);
+    EXPECT_EQ(raw.rfind("POST /v1/file-uploads HTTP/1.1\r\n", 0), 0u);
     EXPECT_EQ(boundary.size(), 67u);
 }
 

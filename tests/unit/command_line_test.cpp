@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <variant>
 
 #include "catalogue/catalogue.hpp"
@@ -38,10 +39,19 @@ std::vector<std::string> minimal_command_line(const SubcommandDef& subcommand) {
     std::vector<std::string> args{"quarnel-cli", std::string(subcommand.name)};
     ArgList definitions;
     if (subcommand.define_arguments) subcommand.define_arguments(definitions);
+    std::vector<std::string_view> given;
+    const auto any_given = [&](const std::vector<std::string_view>& ids) {
+        return std::any_of(ids.begin(), ids.end(),
+                           [&](std::string_view id) { return std::find(given.begin(), given.end(), id) != given.end(); });
+    };
     for (const ArgDef& arg : definitions) {
-        if (!arg.required) continue;
+        const bool demanded = arg.required || (!arg.required_unless.empty() && !any_given(arg.required_unless));
+        if (!demanded) continue;
+        given.push_back(arg.id);
         if (arg.long_name.empty()) {
             args.push_back(sample_value(arg));
+        } else if (arg.action == Action::SetTrue) {
+            args.push_back("--" + std::string(arg.long_name));
         } else {
             args.push_back("--" + std::string(arg.long_name) + "=" + sample_value(arg));
         }
@@ -83,6 +93,34 @@ TEST(CommandLine, TopLevelEnvOptionStandsBeforeTheSubcommand) {
         auto outcome = parse(definition, args);
         ASSERT_TRUE(std::holds_alternative<ParseExit>(outcome)) << args[1];
         EXPECT_EQ(std::get<ParseExit>(outcome).status, 2);
+    }
+}
+
+}  // namespace
+}  // namespace quarnel::cli
+
+namespace quarnel::cli {
+namespace {
+
+// update-user-activity takes exactly one of --activity and --clear.
+TEST(CommandLine, ActivityAndClearAreEachRequiredUnlessTheOtherIsGiven) {
+    const CommandDef definition = Cli::build_definition();
+    const auto outcome_of = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), {"quarnel-cli", "update-user-activity"});
+        return parse(definition, args);
+    };
+    const auto neither = outcome_of({});
+    ASSERT_TRUE(std::holds_alternative<ParseExit>(neither));
+    EXPECT_NE(std::get<ParseExit>(neither).text.find("required arguments were not provided:\n  --activity <ACTIVITY>\n  --clear\n"),
+              std::string::npos)
+        << std::get<ParseExit>(neither).text;
+    const auto both = outcome_of({"--activity", "x", "--clear"});
+    ASSERT_TRUE(std::holds_alternative<ParseExit>(both));
+    EXPECT_NE(std::get<ParseExit>(both).text.find("cannot be used with"), std::string::npos);
+    for (const auto& args : {std::vector<std::string>{"--clear"}, std::vector<std::string>{"bob", "--activity", "x"},
+                             std::vector<std::string>{"--activity=-"}}) {
+        auto outcome = outcome_of(args);
+        ASSERT_TRUE(std::holds_alternative<ParsedLine>(outcome)) << args[0];
     }
 }
 

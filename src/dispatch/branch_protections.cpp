@@ -1,0 +1,80 @@
+// Branch protections of a repo and their trusted approvers.
+
+#include "dispatch/arms.hpp"
+#include "dispatch/paths.hpp"
+
+namespace quarnel::dispatch {
+
+namespace {
+
+std::string protection_path(const RepoPath& repo, const std::string& protection_uuid) {
+    return api_path("{}/protections/{}", {repo, protection_uuid});
+}
+
+std::string approvers_path(const RepoPath& repo, const std::string& protection_uuid) {
+    return api_path("{}/protections/{}/approvers", {repo, protection_uuid});
+}
+
+}  // namespace
+
+void execute(ApiClient& client, const cli::ListBranchProtections& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.get(api_path("{}/protections", {repo}), api::OptionalQueryPair{.key = "branch", .value = command.branch});
+}
+
+void execute(ApiClient& client, const cli::GetBranchProtection& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.get(protection_path(repo, command.protection_uuid));
+}
+
+void execute(ApiClient& client, const cli::CreateBranchProtection& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.post_json(api_path("{}/protections", {repo}),
+                     api::CreateBranchProtectionBody{
+                         .branch_pattern = command.pattern,
+                         .require_pull = command.require_pull,
+                         .require_pull_single_commit = command.require_pull_single_commit,
+                         .require_fastforward = command.require_fastforward,
+                         .require_owner_merge = command.require_owner_merge,
+                         .allow_owner_bypass = command.allow_owner_bypass,
+                         .allow_multi_commit_fastforward_pull = command.allow_multi_commit_fastforward_pull,
+                         .require_num_approvals = command.require_num_approvals});
+}
+
+void execute(ApiClient& client, const cli::UpdateBranchProtection& command) {
+    const cli::UpdateBranchProtectionArgs& args = *command.args;
+    const RepoPath repo = resolve_repo_path(client, args.repo);
+    client.put_json(protection_path(repo, args.protection_uuid),
+                    api::UpdateBranchProtectionBody{
+                        .branch_pattern = args.pattern,
+                        .require_pull = args.require_pull,
+                        .require_pull_single_commit = args.require_pull_single_commit,
+                        .require_fastforward = args.require_fastforward,
+                        .require_owner_merge = args.require_owner_merge,
+                        .allow_owner_bypass = args.allow_owner_bypass,
+                        .allow_multi_commit_fastforward_pull = args.allow_multi_commit_fastforward_pull,
+                        .require_num_approvals = args.require_num_approvals});
+}
+
+void execute(ApiClient& client, const cli::DeleteBranchProtection& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.delete_(protection_path(repo, command.protection_uuid));
+}
+
+void execute(ApiClient& client, const cli::ListBranchProtectionApprovers& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.get(approvers_path(repo, command.protection_uuid));
+}
+
+void execute(ApiClient& client, const cli::CreateBranchProtectionApprover& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.post_json(approvers_path(repo, command.protection_uuid),
+                     api::CreateBranchProtectionApproverBody{.user_uuid = command.user_uuid});
+}
+
+void execute(ApiClient& client, const cli::DeleteBranchProtectionApprover& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.delete_(api_path("{}/protections/{}/approvers/{}", {repo, command.protection_uuid, command.user_uuid}));
+}
+
+}  // namespace quarnel::dispatch

@@ -1,0 +1,87 @@
+// Pulls: create, list, fetch, update, change status, merge, protection status.
+
+#include "dispatch/arms.hpp"
+#include "dispatch/common.hpp"
+#include "dispatch/paths.hpp"
+#include "dispatch/stdin_text.hpp"
+
+namespace quarnel::dispatch {
+
+namespace {
+
+std::optional<std::string> owned_text(const std::optional<std::string_view>& text) {
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+api::ListPullsQuery list_pulls_query(const cli::ListPullsArgs& args) {
+    return {.page = args.paging.page,
+            .per_page = args.paging.per_page,
+            .status = owned_text(optional_text(args.status)),
+            .target_ref = args.target_ref,
+            .created_by = args.created_by,
+            .merged_by = args.merged_by,
+            .closed_by = args.closed_by,
+            .visibility = owned_text(optional_text(args.visibility))};
+}
+
+}  // namespace
+
+void execute(ApiClient& client, const cli::CreatePull& command) {
+    const cli::CreatePullArgs& args = *command.args;
+    const RepoPath repo = resolve_repo_path(client, args.repo);
+    const std::optional<std::string> body = optional_text_or_stdin(args.body);
+    client.post_json(api_path("{}/pulls", {repo}), api::CreatePullBody{.source_repo = args.source_repo,
+                                                                       .source_ref = args.source_ref,
+                                                                       .target_ref = args.target_ref,
+                                                                       .title = args.title,
+                                                                       .body = body,
+                                                                       .status = optional_text(args.status),
+                                                                       .visibility = optional_text(args.visibility)});
+}
+
+void execute(ApiClient& client, const cli::ListPulls& command) {
+    const cli::ListPullsArgs& args = *command.args;
+    const RepoPath repo = resolve_repo_path(client, args.repo);
+    client.get(api_path("{}/pulls", {repo}), list_pulls_query(args));
+}
+
+void execute(ApiClient& client, const cli::GetPull& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.get(api_path("{}/pulls/{}", {repo, command.number}));
+}
+
+void execute(ApiClient& client, const cli::UpdatePull& command) {
+    const cli::UpdatePullArgs& args = *command.args;
+    const RepoPath repo = resolve_repo_path(client, args.repo);
+    const std::optional<std::string> body = optional_text_or_stdin(args.body);
+    client.put_json(api_path("{}/pulls/{}", {repo, args.number}),
+                    api::UpdatePullBody{.target_ref = args.target_ref,
+                                        .source_ref = args.source_ref,
+                                        .title = args.title,
+                                        .body = body,
+                                        .visibility = optional_text(args.visibility)});
+}
+
+void execute(ApiClient& client, const cli::UpdatePullStatus& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.put_json(api_path("{}/pulls/{}/status", {repo, command.number}),
+                    api::UpdatePullStatusBody{.status = cli::to_text(command.status),
+                                              .merge_commit_oid = command.merge_commit_oid});
+}
+
+void execute(ApiClient& client, const cli::MergePull& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    const std::optional<std::string> message = optional_text_or_stdin(command.message);
+    client.post_json(api_path("{}/pulls/{}/merge", {repo, command.number}),
+                     api::MergePullBody{.expected_target_oid = command.expected_target_oid,
+                                        .expected_source_oid = command.expected_source_oid,
+                                        .message = message});
+}
+
+void execute(ApiClient& client, const cli::GetPullProtection& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    client.get(api_path("{}/pulls/{}/protection", {repo, command.number}));
+}
+
+}  // namespace quarnel::dispatch
