@@ -53,7 +53,11 @@ ScopePath resolve_scope(api::ApiClient& client, const std::optional<std::string>
 }  // namespace
 
 std::string encode_segment(std::string_view text) {
-    if (text == "." || text == "..") throw AppError("invalid path segment '" + std::string(text) + "'");
+    // An empty piece would address the collection above it; "." and ".." would
+    // be resolved as dot segments whatever their encoding.
+    if (text.empty() || text == "." || text == "..") {
+        throw AppError("invalid path segment '" + std::string(text) + "'");
+    }
     static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(text.size());

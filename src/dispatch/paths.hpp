@@ -32,7 +32,8 @@ struct ScopePath {
 
 // `text` percent-encoded as one path segment: every byte but ASCII letters,
 // digits, "-", ".", "_" and "~" becomes "%XX". Throws for "." and "..", which
-// no encoding can keep from being read as a dot segment.
+// no encoding can keep from being read as a dot segment, and for the empty
+// text, which would name the collection instead of one of its members.
 std::string encode_segment(std::string_view text);
 
 class PathPiece {

@@ -131,7 +131,7 @@ TEST(PathSegments, EncodeEverythingThatCouldChangeThePath) {
     EXPECT_EQ(api_path("users/{}", {"a?b#c d%"}), "users/a%3Fb%23c%20d%25");
     EXPECT_EQ(api_path("x/{}/y/{}", {"Ab-9._~", 42}), "x/Ab-9._~/y/42");
     EXPECT_EQ(api_path("x/{}", {"\xC3\xA9"}), "x/%C3%A9");
-    for (const char* dots : {".", ".."}) {
+    for (const char* dots : {".", "..", ""}) {
         EXPECT_EQ(error_of([&] { api_path("api-tokens/{}", {dots}); }),
                   std::string("invalid path segment '") + dots + "'");
     }
