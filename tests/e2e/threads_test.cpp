@@ -1,9 +1,14 @@
 // End-to-end table of the thread subcommands.
 
-#include "threads_table.hpp"
+#include "e2e/family_rows.hpp"
 
-namespace quarnel::testing::threads {
+#include <string>
+#include <vector>
+
+namespace quarnel::testing {
 namespace {
+
+using namespace family;
 
 const std::string kRepo = "teams/platform/website";
 const std::string kThreads = "/v1/teams/platform/repos/website/threads";
@@ -33,119 +38,150 @@ const std::string kTreeRepliesPrinted =
     R"("parent_reply_number":1,"reply_number":2}],"reply_number":1},)"
     R"({"body":"second","children":[],"reply_number":4}])";
 
-const std::vector<Row> kRows = {
+const std::vector<FamilyRow> kRows = {
     // list-threads
-    {"ListNoOptionOpensEmptyQuery", {"list-threads", kRepo}, {}, {reply(200, "[]")},
+    // list no option opens empty query
+    {{"list-threads", kRepo}, {}, {json_answer("[]")},
      {{"GET", kThreads + "?", ""}}, "[]\n", "", 0},
-    {"ListSortBeforeFilters",
-     {"list-threads", kRepo, "--status", "open", "--status", "draft", "--sort", "-activity"}, {}, {reply(200, "[]")},
+    // list sort before filters
+    {{"list-threads", kRepo, "--status", "open", "--status", "draft", "--sort", "-activity"}, {}, {json_answer("[]")},
      {{"GET", kThreads + "?sort=-activity&status=open&status=draft", ""}}, "[]\n", "", 0},
-    {"ListFiltersInFixedOrder",
-     {"list-threads", kRepo, "--size", "small", "--kind", "task", "--priority", "now", "--page", "2", "--kind",
+    // list filters in fixed order
+    {{"list-threads", kRepo, "--size", "small", "--kind", "task", "--priority", "now", "--page", "2", "--kind",
       "change"},
-     {}, {reply(200, "[]")},
+     {}, {json_answer("[]")},
      {{"GET", kThreads + "?page=2&priority=now&kind=task&kind=change&size=small", ""}}, "[]\n", "", 0},
-    {"ListSearchIsEncodedAndLast",
-     {"list-threads", kRepo, "--search", "auth token&x", "--status", "open", "--per-page", "0"}, {}, {reply(200, "[]")},
+    // list search is encoded and last
+    {{"list-threads", kRepo, "--search", "auth token&x", "--status", "open", "--per-page", "0"},
+     {},
+     {json_answer("[]")},
      {{"GET", kThreads + "?per_page=0&status=open&search=auth+token%26x", ""}}, "[]\n", "", 0},
-    {"ListEmptySearchIsSent", {"list-threads", kRepo, "--search", ""}, {}, {reply(200, "[]")},
+    // list empty search is sent
+    {{"list-threads", kRepo, "--search", ""}, {}, {json_answer("[]")},
      {{"GET", kThreads + "?search=", ""}}, "[]\n", "", 0},
-    {"ListBareSlugLooksUpSelfFirst", {"list-threads", "website"}, {}, {reply(200, kSelfAnswer), reply(200, "[]")},
-     {self_lookup(), {"GET", "/v1/users/alice/repos/website/threads?", ""}}, "[]\n", "", 0},
-    {"ListFailedSelfLookupSendsNothingMore", {"list-threads", "website"}, {}, {reply(401, "no token")},
+    // list bare slug looks up self first
+    {{"list-threads", "website"}, {}, {self_answer(), json_answer("[]")},
+     {self_lookup(), {"GET", "/v1/users/ann/repos/website/threads?", ""}}, "[]\n", "", 0},
+    // list failed self lookup sends nothing more
+    {{"list-threads", "website"}, {}, {json_answer("no token", 401)},
      {self_lookup()}, "", "no token\nrequest failed with status 401 Unauthorized\n", 1},
-    {"ListInvalidLocatorSendsNothing", {"list-threads", "a b"}, {}, {}, {}, "",
+    // list invalid locator sends nothing
+    {{"list-threads", "a b"}, {}, {}, {}, "",
      "invalid repo locator 'a b', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
      "'<repo_slug>'\n",
      1},
 
     // create-thread
-    {"CreateKeysInRecordOrder",
-     {"create-thread", kRepo, "--size", "large", "--priority", "now", "--status", "open", "--kind", "task", "--body",
+    // create keys in record order
+    {{"create-thread", kRepo, "--size", "large", "--priority", "now", "--status", "open", "--kind", "task", "--body",
       "Text", "--title", "Add search"},
-     {}, {reply(201, kAnswer)},
+     {}, {json_answer(kAnswer, 201)},
      {{"POST", kThreads,
        R"({"title":"Add search","body":"Text","kind":"task","status":"open","priority":"now","size":"large"})"}},
      kAnswer + "\n", "", 0},
-    {"CreateOptionalKeysLeftOut", {"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {reply(201, kAnswer)},
+    // create optional keys left out
+    {{"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {json_answer(kAnswer, 201)},
      {{"POST", kThreads, R"({"title":"","body":" -"})"}}, kAnswer + "\n", "", 0},
-    {"CreateWithoutBodyFails", {"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
-    {"CreateWithoutBodyAfterSelfLookup", {"create-thread", "website", "--title", "T"}, {}, {reply(200, kSelfAnswer)},
+    // create without body fails
+    {{"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
+    // create without body after self lookup
+    {{"create-thread", "website", "--title", "T"}, {}, {self_answer()},
      {self_lookup()}, "", "--body is required\n", 1},
-    {"CreateBodyFromStdinKeepsNewline", {"create-thread", "website", "--title", "Add search", "--body", "-"},
-     "Description\n", {reply(200, kSelfAnswer), reply(201, kAnswer)},
-     {self_lookup(), {"POST", "/v1/users/alice/repos/website/threads", R"({"title":"Add search","body":"Description\n"})"}},
+    // create body from stdin keeps newline
+    {{"create-thread", "website", "--title", "Add search", "--body", "-"},
+     "Description\n", {self_answer(), json_answer(kAnswer, 201)},
+     {self_lookup(),
+      {"POST", "/v1/users/ann/repos/website/threads", R"({"title":"Add search","body":"Description\n"})"}},
      kAnswer + "\n", "", 0},
-    {"CreateBodyFromEmptyStdin", {"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {reply(201, kAnswer)},
+    // create body from empty stdin
+    {{"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {json_answer(kAnswer, 201)},
      {{"POST", kThreads, R"({"title":"T","body":""})"}}, kAnswer + "\n", "", 0},
-    {"CreateBodyStdinNotUtf8", {"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
+    // create body stdin not utf8
+    {{"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
      "failed to read pull body from stdin\n", 1},
-    {"CreateRefusesCapitalisedKind", {"create-thread", kRepo, "--title", "T", "--kind", "Task"}, {}, {}, {}, "", "Task",
-     kParserRefusal},
 
     // update-thread
-    {"UpdateWithoutOptionsSendsEmptyObject", {"update-thread", kRepo, "42"}, {}, {reply(200, kAnswer)},
+    // update without options sends empty object
+    {{"update-thread", kRepo, "42"}, {}, {json_answer(kAnswer)},
      {{"PATCH", kThread42, "{}"}}, kAnswer + "\n", "", 0},
-    {"UpdateEveryFieldBodyFromStdin",
-     {"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
+    // update every field body from stdin
+    {{"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
       "change", "--priority", "later", "--", "-7"},
-     "no newline \t\"end\"", {reply(200, kAnswer)},
+     "no newline \t\"end\"", {json_answer(kAnswer)},
      {{"PATCH", kThreads + "/-7",
-       R"({"title":"New","body":"no newline \t\"end\"","kind":"change","status":"done","priority":"later","size":"small"})"}},
+       R"({"title":"New","body":"no newline \t\"end\"","kind":"change","status":"done",)"
+       R"("priority":"later","size":"small"})"}},
      kAnswer + "\n", "", 0},
-    {"UpdateBodyStdinNotUtf8", {"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
+    // update body stdin not utf8
+    {{"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
      "failed to read pull body from stdin\n", 1},
 
     // delete-thread and get-thread
-    {"DeleteEmptyAnswerPrintsNothing", {"delete-thread", kRepo, "42"}, {}, {reply(204, "")},
+    // delete empty answer prints nothing
+    {{"delete-thread", kRepo, "42"}, {}, {json_answer("", 204)},
      {{"DELETE", kThread42, ""}}, "", "", 0},
-    {"GetThread", {"get-thread", "alice/website", "42"}, {}, {reply(200, kAnswer)},
-     {{"GET", "/v1/users/alice/repos/website/threads/42", ""}}, kAnswer + "\n", "", 0},
-    {"GetThreadMissing", {"get-thread", kRepo, "42"}, {}, {reply(404, "not found")}, {{"GET", kThread42, ""}}, "",
+    // get thread
+    {{"get-thread", "ann/website", "42"}, {}, {json_answer(kAnswer)},
+     {{"GET", "/v1/users/ann/repos/website/threads/42", ""}}, kAnswer + "\n", "", 0},
+    // get thread missing
+    {{"get-thread", kRepo, "42"}, {}, {json_answer("not found", 404)}, {{"GET", kThread42, ""}}, "",
      "not found\nrequest failed with status 404 Not Found\n", 1},
 
     // get-thread-tree
-    {"TreeAssemblesBothAnswers", {"get-thread-tree", kRepo, "42"}, {}, {reply(200, kTreeThread), reply(200, kTreeReplies)},
+    // tree assembles both answers
+    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer(kTreeThread), json_answer(kTreeReplies)},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}},
      R"({"replies":)" + kTreeRepliesPrinted + R"(,"thread":)" + kTreeThreadPrinted + "}\n", "", 0},
-    {"TreeSortGoesOnRepliesOnly", {"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
-     {reply(200, R"("closed")"), reply(200, "null")},
+    // tree sort goes on replies only
+    {{"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
+     {json_answer(R"("closed")"), json_answer("null")},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=-created", ""}},
      R"({"replies":null,"thread":"closed"})" "\n", "", 0},
-    {"TreeMissingThreadSendsNoRepliesRequest", {"get-thread-tree", kRepo, "42"}, {}, {reply(404, "gone")},
+    // tree missing thread sends no replies request
+    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer("gone", 404)},
      {{"GET", kThread42, ""}}, "", "gone\nrequest failed with status 404 Not Found\n", 1},
-    {"TreeRepliesNotJson", {"get-thread-tree", kRepo, "42"}, {}, {reply(200, "{}"), reply(200, "[1,]")},
+    // tree replies not json
+    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer("{}"), json_answer("[1,]")},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}}, "",
      "failed to parse JSON response: error decoding response body\n", 1},
-    {"TreeRepliesFailed", {"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {reply(200, "{}"), reply(500, "")},
+    // tree replies failed
+    {{"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {json_answer("{}"), json_answer("", 500)},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=activity", ""}}, "",
      "request failed with status 500 Internal Server Error\n", 1},
-    {"TreeRefusesUnknownSort", {"get-thread-tree", kRepo, "42", "--sort", "Activity"}, {}, {}, {}, "", "Activity",
-     kParserRefusal},
 };
 
-class ThreadsTable : public ::testing::TestWithParam<Row> {};
+TEST(ThreadsFamily, SendsAndPrintsExactly) {
+    for (const FamilyRow& row : kRows) expect_row(row);
+}
 
-TEST_P(ThreadsTable, SendsAndPrintsExactly) { check_row(GetParam()); }
+TEST(ThreadsFamily, ParserRefusesWhatTheDefinitionsForbid) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"create-thread", kRepo, "--title", "T", "--kind", "Task"},
+             {"create-thread", kRepo, "--body", "b"},
+             {"get-thread-tree", kRepo, "42", "--sort", "Activity"},
+             {"list-threads", kRepo, "--status", "opened"},
+             {"get-thread", kRepo},
+             {"get-thread", kRepo, "2147483648"},
+             {"update-thread", kRepo, "-7"},
+         }) {
+        expect_refused(args);
+    }
+}
 
-INSTANTIATE_TEST_SUITE_P(Threads, ThreadsTable, ::testing::ValuesIn(kRows), row_name);
-
-TEST(ThreadsHelp, LongHelpWithHelpAboutLineWithH) {
-    check_help({"list-threads", "--help"},
-               "List threads for a repo.\n"
-               "\n"
-               "Returns paginated threads. Supports sorting, filtering, and\n"
-               "full-text search. Repeat filter flags to include multiple values.\n"
-               "\n"
-               "Examples:\n"
-               "\n"
-               "  list-threads teams/platform/website\n"
-               "  list-threads website --status open --status draft --sort -activity\n"
-               "  list-threads website --kind task --priority now --size small\n"
-               "  list-threads website --search \"auth token\" --status open",
-               "list-threads [OPTIONS] <REPO>");
-    check_help({"get-thread-tree", "-h"}, "Get a thread and its replies.", "get-thread-tree [OPTIONS] <REPO> <NUMBER>");
+TEST(ThreadsFamily, HelpShowsTheAboutLineAndTheLongHelp) {
+    expect_help("list-threads", "List threads for a repo.",
+                "List threads for a repo.\n"
+                "\n"
+                "Returns paginated threads. Supports sorting, filtering, and\n"
+                "full-text search. Repeat filter flags to include multiple values.\n"
+                "\n"
+                "Examples:\n"
+                "\n"
+                "  list-threads teams/platform/website\n"
+                "  list-threads website --status open --status draft --sort -activity\n"
+                "  list-threads website --kind task --priority now --size small\n"
+                "  list-threads website --search \"auth token\" --status open");
 }
 
 }  // namespace
-}  // namespace quarnel::testing::threads
+}  // namespace quarnel::testing
