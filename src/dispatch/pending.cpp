@@ -14,11 +14,6 @@ namespace {
 
 }  // namespace
 
-// events
-void execute(ApiClient&, const cli::ListEvents&) { not_built("list-events"); }
-void execute(ApiClient&, const cli::GetEvent&) { not_built("get-event"); }
-void execute(ApiClient&, const cli::TailEvents&) { not_built("tail-events"); }
-
 // uploads
 void execute(ApiClient&, const cli::ListFileUploads&) { not_built("list-file-uploads"); }
 void execute(ApiClient&, const cli::GetFileUpload&) { not_built("get-file-upload"); }
