@@ -14,23 +14,4 @@ namespace {
 
 }  // namespace
 
-// threads
-void execute(ApiClient&, const cli::ListThreads&) { not_built("list-threads"); }
-void execute(ApiClient&, const cli::CreateThread&) { not_built("create-thread"); }
-void execute(ApiClient&, const cli::UpdateThread&) { not_built("update-thread"); }
-void execute(ApiClient&, const cli::DeleteThread&) { not_built("delete-thread"); }
-void execute(ApiClient&, const cli::GetThread&) { not_built("get-thread"); }
-void execute(ApiClient&, const cli::GetThreadTree&) { not_built("get-thread-tree"); }
-
-// replies
-void execute(ApiClient&, const cli::CreateReply&) { not_built("create-reply"); }
-void execute(ApiClient&, const cli::ListReplies&) { not_built("list-replies"); }
-void execute(ApiClient&, const cli::ListThreadParticipants&) { not_built("list-thread-participants"); }
-void execute(ApiClient&, const cli::GetReply&) { not_built("get-reply"); }
-void execute(ApiClient&, const cli::UpdateReply&) { not_built("update-reply"); }
-void execute(ApiClient&, const cli::DeleteReply&) { not_built("delete-reply"); }
-void execute(ApiClient&, const cli::ListReplyVersions&) { not_built("list-reply-versions"); }
-void execute(ApiClient&, const cli::GetReplyVersion&) { not_built("get-reply-version"); }
-void execute(ApiClient&, const cli::DeleteReplyVersion&) { not_built("delete-reply-version"); }
-
 }  // namespace quarnel::dispatch
