@@ -11,16 +11,20 @@ namespace quarnel {
 
 namespace {
 
-// Returns 0 on success, or the error number of the failed write.
-int write_all(int fd, std::string_view text) {
-    while (!text.empty()) {
-        const ssize_t written = ::write(fd, text.data(), text.size());
+// Returns 0 on success, or the error number of the failed write; `*total`
+// (when given) receives the number of bytes written.
+int write_all(int fd, std::string_view text, std::size_t* total = nullptr) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t written = ::write(fd, text.data() + done, text.size() - done);
         if (written < 0) {
             if (errno == EINTR) continue;
+            if (total) *total = done;
             return errno;
         }
-        text.remove_prefix(static_cast<std::size_t>(written));
+        done += static_cast<std::size_t>(written);
     }
+    if (total) *total = done;
     return 0;
 }
 
@@ -36,6 +40,10 @@ std::string with_newline(std::string_view text) {
 
 void write_stdout(std::string_view text) {
     if (const int error = write_all(STDOUT_FILENO, text)) throw os_error(error);
+}
+
+void write_stdout_counted(std::string_view text, std::size_t& written) {
+    if (const int error = write_all(STDOUT_FILENO, text, &written)) throw os_error(error);
 }
 
 void write_stderr(std::string_view text) { (void)write_all(STDERR_FILENO, text); }

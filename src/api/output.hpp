@@ -3,11 +3,16 @@
 // (looping over partial writes); a failed write to standard output throws the
 // operating system's error, since SIGPIPE is ignored and EPIPE comes back here.
 
+#include <cstddef>
 #include <string_view>
 
 namespace quarnel {
 
 void write_stdout(std::string_view text);
+
+// As write_stdout; when it throws, `written` holds how many bytes went out
+// before the failure (for callers that report which part of a line failed).
+void write_stdout_counted(std::string_view text, std::size_t& written);
 
 // Writes to standard error; a failure there cannot be reported anywhere else
 // and is ignored.

@@ -72,6 +72,13 @@ std::size_t valid_utf8_prefix(std::string_view bytes, bool* invalid) {
     return i;
 }
 
+std::size_t utf8_fault_length(std::string_view bytes, std::size_t index) {
+    std::size_t subpart = 1;
+    bool truncated = false;
+    if (index >= bytes.size() || sequence_length(bytes, index, &subpart, &truncated) != 0) return 0;
+    return subpart;
+}
+
 std::string decode_utf8_lossy(std::string_view bytes) {
     std::string text;
     text.reserve(bytes.size());

@@ -1,0 +1,252 @@
+#include "dispatch/byte_size.hpp"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <optional>
+
+namespace quarnel::dispatch {
+
+namespace {
+
+// ---- formatting ----
+
+// The natural logarithm of 1000; the unit is chosen from it before the value
+// is rounded, so 999999 shows as "1000.00 kB" rather than "1.00 MB".
+constexpr double kLn1000 = 6.907755278982137;
+constexpr std::string_view kSiPrefixes = "kMGTPE";
+
+std::int64_t power_of_1000(int exponent) {
+    std::int64_t result = 1;
+    for (int i = 0; i < exponent; ++i) result *= 1000;
+    return result;
+}
+
+// Exactly two decimals, the nearest such number, an exact tie to even.
+std::string two_decimals(double value) {
+    std::array<char, 64> buffer{};
+    const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    return std::string(buffer.data(), end.ptr);
+}
+
+// ---- UTF-8 and quoting ----
+
+struct CodePoint {
+    char32_t value;
+    std::size_t length;
+};
+
+// The character that starts at `pos`; a byte that starts no well-formed
+// sequence is taken alone as U+FFFD.
+CodePoint decode_at(std::string_view text, std::size_t pos) {
+    const auto lead = static_cast<unsigned char>(text[pos]);
+    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    if (length == 0 || pos + length > text.size()) return {U'\uFFFD', 1};
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(text[pos + i]);
+        if ((next & 0xC0) != 0x80) return {U'\uFFFD', 1};
+        value = (value << 6) | (next & 0x3F);
+    }
+    return {value, length};
+}
+
+bool is_unicode_whitespace(char32_t c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
+           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
+}
+
+// Control characters, separators other than the space, and the invisible
+// formatting characters: what a reader could not see in a quoted text.
+bool is_unprintable(char32_t c) {
+    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c != 0x20 && is_unicode_whitespace(c)) || c == 0xAD ||
+           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
+           c == 0xFEFF;
+}
+
+std::string escaped_character(char32_t c) {
+    switch (c) {
+        case U'"': return "\\\"";
+        case U'\\': return "\\\\";
+        case U'\t': return "\\t";
+        case U'\r': return "\\r";
+        case U'\n': return "\\n";
+        case U'\0': return "\\0";
+        default: break;
+    }
+    std::array<char, 16> hex{};
+    const auto end = std::to_chars(hex.data(), hex.data() + hex.size(), static_cast<std::uint32_t>(c), 16);
+    return "\\u{" + std::string(hex.data(), end.ptr) + "}";
+}
+
+// `text` in double quotes, with quotes, backslashes and unprintable
+// characters written as backslash escapes.
+std::string quoted(std::string_view text) {
+    std::string out = "\"";
+    for (std::size_t pos = 0; pos < text.size();) {
+        const CodePoint c = decode_at(text, pos);
+        if (c.value == U'"' || c.value == U'\\' || is_unprintable(c.value)) {
+            out += escaped_character(c.value);
+        } else {
+            out += text.substr(pos, c.length);
+        }
+        pos += c.length;
+    }
+    return out + "\"";
+}
+
+// The first three bytes of `text`, extended to the end of the character they
+// stop in, and "..." when that leaves anything out.
+std::string shortened(std::string_view text) {
+    if (text.size() <= 3) return std::string(text);
+    std::size_t end = 0;
+    while (end < 3) end += decode_at(text, end).length;
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "...";
+}
+
+// ---- parsing ----
+
+struct Unit {
+    std::string_view name;
+    double factor;
+};
+
+constexpr double kKilo = 1000.0;
+constexpr double kKibi = 1024.0;
+
+constexpr std::array<Unit, 25> kUnits = {{
+    {"b", 1.0},
+    {"k", kKilo},
+    {"kb", kKilo},
+    {"m", kKilo * kKilo},
+    {"mb", kKilo * kKilo},
+    {"g", kKilo * kKilo * kKilo},
+    {"gb", kKilo * kKilo * kKilo},
+    {"t", kKilo * kKilo * kKilo * kKilo},
+    {"tb", kKilo * kKilo * kKilo * kKilo},
+    {"p", kKilo * kKilo * kKilo * kKilo * kKilo},
+    {"pb", kKilo * kKilo * kKilo * kKilo * kKilo},
+    {"e", kKilo * kKilo * kKilo * kKilo * kKilo * kKilo},
+    {"eb", kKilo * kKilo * kKilo * kKilo * kKilo * kKilo},
+    {"ki", kKibi},
+    {"kib", kKibi},
+    {"mi", kKibi * kKibi},
+    {"mib", kKibi * kKibi},
+    {"gi", kKibi * kKibi * kKibi},
+    {"gib", kKibi * kKibi * kKibi},
+    {"ti", kKibi * kKibi * kKibi * kKibi},
+    {"tib", kKibi * kKibi * kKibi * kKibi},
+    {"pi", kKibi * kKibi * kKibi * kKibi * kKibi},
+    {"pib", kKibi * kKibi * kKibi * kKibi * kKibi},
+    {"ei", kKibi * kKibi * kKibi * kKibi * kKibi * kKibi},
+    {"eib", kKibi * kKibi * kKibi * kKibi * kKibi * kKibi},
+}};
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
+}
+
+std::optional<double> unit_factor(std::string_view unit) {
+    for (const Unit& known : kUnits) {
+        if (equal_ignoring_ascii_case(unit, known.name)) return known.factor;
+    }
+    return std::nullopt;
+}
+
+// ASCII digits only, after at most one '+', within the unsigned 64-bit range.
+std::optional<std::uint64_t> plain_count(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return std::nullopt;
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (result.ec != std::errc{}) return std::nullopt;
+    return value;
+}
+
+// A decimal number of digits with at most one point ("1.", ".5", "1.5"), or
+// the reader's message.
+std::variant<double, std::string> read_decimal(std::string_view digits) {
+    if (digits.empty()) return std::string("cannot parse float from empty string");
+    if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") {
+        return std::string("invalid float literal");
+    }
+    double value = 0.0;
+    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (result.ec == std::errc::result_out_of_range) {
+        // Too many digits for a double: a huge number saturates, a tiny fraction is zero.
+        const auto integer_part = digits.substr(0, digits.find('.'));
+        const bool huge = integer_part.find_first_not_of('0') != std::string_view::npos;
+        return huge ? std::numeric_limits<double>::infinity() : 0.0;
+    }
+    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) {
+        return std::string("invalid float literal");
+    }
+    return value;
+}
+
+std::uint64_t saturating_count(double bytes) {
+    constexpr double kTwoTo64 = 18446744073709551616.0;
+    if (bytes >= kTwoTo64) return std::numeric_limits<std::uint64_t>::max();
+    return static_cast<std::uint64_t>(bytes);
+}
+
+// A number and a unit ("1.5 GiB"), or the message that says what is wrong.
+std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text) {
+    const std::size_t number_end = std::min(text.find_first_not_of("0123456789."), text.size());
+    const auto number = read_decimal(text.substr(0, number_end));
+    if (const auto* message = std::get_if<std::string>(&number)) {
+        return "couldn't parse " + quoted(text) + " into a byte size, " + *message;
+    }
+
+    std::size_t unit_start = number_end;
+    while (unit_start < text.size()) {
+        const CodePoint c = decode_at(text, unit_start);
+        if (!is_unicode_whitespace(c.value)) break;
+        unit_start += c.length;
+    }
+    const std::string_view unit = text.substr(unit_start);
+    const auto factor = unit_factor(unit);
+    if (!factor) {
+        return "couldn't parse " + quoted(unit) + " into a known SI unit, Failed to parse unit \"" + shortened(unit) +
+               "\"";
+    }
+    return saturating_count(std::get<double>(number) * *factor);
+}
+
+}  // namespace
+
+std::string format_byte_size(std::int64_t bytes) {
+    if (bytes < 0) return std::to_string(bytes);
+    if (bytes < 1000) return std::to_string(bytes) + " B";
+    const auto exponent = std::clamp(static_cast<int>(std::log(static_cast<double>(bytes)) / kLn1000), 1, 6);
+    const double value = static_cast<double>(bytes) / static_cast<double>(power_of_1000(exponent));
+    return two_decimals(value) + " " + kSiPrefixes[static_cast<std::size_t>(exponent - 1)] + "B";
+}
+
+ByteSizeResult parse_byte_size(std::string_view text) {
+    std::uint64_t count = 0;
+    if (const auto plain = plain_count(text)) {
+        count = *plain;
+    } else {
+        const auto parsed = number_with_unit(text);
+        if (const auto* message = std::get_if<std::string>(&parsed)) {
+            return "invalid byte size '" + std::string(text) + "': " + *message;
+        }
+        count = std::get<std::uint64_t>(parsed);
+    }
+    if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+        return "byte size '" + std::string(text) + "' exceeds i64::MAX";
+    }
+    return static_cast<std::int64_t>(count);
+}
+
+}  // namespace quarnel::dispatch

@@ -1,0 +1,90 @@
+// Repos: an owner's repo list, and fetching, creating and updating one repo.
+
+#include <cstdint>
+#include <limits>
+#include <variant>
+
+#include "api/error.hpp"
+#include "dispatch/arms.hpp"
+#include "dispatch/byte_size.hpp"
+#include "dispatch/common.hpp"
+#include "dispatch/paths.hpp"
+
+namespace quarnel::dispatch {
+
+namespace {
+
+// The owner of `--owner`, or the authenticated user when it is omitted.
+OwnerPath resolve_owner(ApiClient& client, const std::optional<std::string>& owner) {
+    if (owner) return parse_owner_locator(*owner);
+    return OwnerPath{api_path("users/{}", {client.get_self_username()})};
+}
+
+std::string repos_path(const OwnerPath& owner) { return api_path("{}/repos", {owner}); }
+
+// A member that holds an integer within the signed 64-bit range becomes its
+// display text; anything else (absent, null, text, fraction, larger) stays.
+void show_byte_size(json::JsonValue& repo, const char* key) {
+    const auto member = repo.find(key);
+    if (member == repo.end()) return;
+    if (member->is_number_unsigned()) {
+        const auto count = member->get<std::uint64_t>();
+        if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return;
+        *member = format_byte_size(static_cast<std::int64_t>(count));
+    } else if (member->is_number_integer()) {
+        *member = format_byte_size(member->get<std::int64_t>());
+    }
+}
+
+std::optional<std::int64_t> max_disk_bytes(const std::optional<std::string>& text) {
+    if (!text) return std::nullopt;
+    auto parsed = parse_byte_size(*text);
+    if (auto* message = std::get_if<std::string>(&parsed)) throw AppError(std::move(*message));
+    return std::get<std::int64_t>(parsed);
+}
+
+}  // namespace
+
+void execute(ApiClient& client, const cli::ListRepos& command) {
+    const OwnerPath owner = resolve_owner(client, command.owner);
+    client.get(repos_path(owner), query_pairs(command.paging));
+}
+
+void execute(ApiClient& client, const cli::GetRepo& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    auto value = client.get_json<json::JsonValue>(repo.value);
+    if (value.is_object()) {
+        show_byte_size(value, "max_disk_bytes");
+        show_byte_size(value, "disk_bytes");
+    }
+    api::print_json(value);
+}
+
+void execute(ApiClient& client, const cli::CreateRepo& command) {
+    const OwnerPath owner = resolve_owner(client, command.owner);
+    const api::CreateRepoBody body{
+        .name = command.name,
+        .description = command.description,
+        .about = command.about,
+        .slug = command.slug,
+        .visibility = cli::to_text(command.visibility),
+        .default_branch = command.default_branch,
+    };
+    client.post_json(repos_path(owner), body);
+}
+
+void execute(ApiClient& client, const cli::UpdateRepo& command) {
+    const RepoPath repo = resolve_repo_path(client, command.repo);
+    const api::UpdateRepoBody body{
+        .name = command.name,
+        .description = command.description,
+        .about = command.about,
+        .slug = command.slug,
+        .visibility = optional_text(command.visibility),
+        .default_branch = command.default_branch,
+        .max_disk_bytes = max_disk_bytes(command.max_disk_bytes),
+    };
+    client.put_json(repo.value, body);
+}
+
+}  // namespace quarnel::dispatch

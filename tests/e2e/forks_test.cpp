@@ -1,0 +1,276 @@
+// create-fork (with and without waiting), list-forks and get-fork.
+
+#include <gtest/gtest.h>
+
+#include "family_rows.hpp"
+#include "support/harness.hpp"
+
+namespace quarnel::testing {
+namespace {
+
+constexpr const char* kSelf = R"({"username":"alice"})";
+constexpr const char* kNotice = "Fork created in pending state; waiting...\n";
+
+std::string fork(const std::string& status) {
+    return R"({"created_at":"2024-05-01T10:00:00Z","extra":[1],"status":")" + status + R"(","uuid":"f-1"})";
+}
+std::string printed(const std::string& status) {
+    return R"({"uuid":"f-1","status":")" + status + R"(","created_at":"2024-05-01T10:00:00Z"})" + "\n";
+}
+
+using family::FamilyRow;
+using family::SentRequest;
+
+void check_rows(const std::vector<FamilyRow>& rows) {
+    for (const auto& row : rows) family::expect_row(row);
+}
+
+const std::string kForks = "/v1/teams/platform/repos/website/forks";
+const SentRequest kCreate{"POST", kForks, "{}"};
+const SentRequest kPoll{"GET", "/v1/forks/f-1", ""};
+
+TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
+    check_rows({
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{201, fork("pending")}},
+         {kCreate},
+         printed("pending"),
+         "",
+         0},
+        {{"create-fork", "website", "--visibility", "private", "--slug", "my-fork"},
+         std::nullopt,
+         {Answer{200, kSelf}, Answer{201, fork("pending")}},
+         {{"GET", "/v1/users/self", ""},
+          {"POST", "/v1/users/alice/repos/website/forks", R"({"slug":"my-fork","visibility":"private"})"}},
+         printed("pending"),
+         "",
+         0},
+        {{"create-fork", "teams/platform/website", "--visibility", "public", "--slug", "s", "--name", "N",
+          "--owner-team-slug", "t"},
+         std::nullopt,
+         {Answer{201, fork("pending")}},
+         {{"POST", kForks, R"({"owner_team_slug":"t","name":"N","slug":"s","visibility":"public"})"}},
+         printed("pending"),
+         "",
+         0},
+        // Without --wait the record is printed whatever its status.
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{201, fork("failed")}},
+         {kCreate},
+         printed("failed"),
+         "",
+         0},
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{201, R"({"uuid":"f-1"})"}},
+         {kCreate},
+         "",
+         "failed to parse JSON response: error decoding response body\n",
+         1},
+        {{"create-fork", "teams/platform/website"},
+         std::nullopt,
+         {Answer{409, R"({"error":"exists"})"}},
+         {kCreate},
+         "",
+         "{\"error\":\"exists\"}\nrequest failed with status 409 Conflict\n",
+         1},
+    });
+}
+
+TEST(ForksFamily, CreateForkWaitsWithoutSleepingWhenTheFirstPollSettlesIt) {
+    check_rows({
+        // The notice is written even when the create answer is no longer pending.
+        {{"create-fork", "teams/platform/website", "--wait"},
+         std::nullopt,
+         {Answer{201, fork("ready")}, Answer{200, fork("ready")}},
+         {kCreate, kPoll},
+         printed("ready"),
+         kNotice,
+         0},
+        {{"create-fork", "teams/platform/website", "--wait=forever"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, fork("failed")}},
+         {kCreate, kPoll},
+         printed("failed"),
+         std::string(kNotice) + "Fork failed.\nfork failed\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait", "0"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, fork("pending")}},
+         {kCreate, kPoll},
+         "",
+         std::string(kNotice) + "timed out waiting for fork f-1\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait", "1h 30m"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{500, "oops"}},
+         {kCreate, kPoll},
+         "",
+         std::string(kNotice) + "oops\nrequest failed with status 500 Internal Server Error\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait", "1.5h"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, "[]"}},
+         {kCreate, kPoll},
+         "",
+         std::string(kNotice) + "failed to parse JSON response: error decoding response body\n",
+         1},
+    });
+}
+
+TEST(ForksFamily, CreateForkRefusesAWaitThatIsNotADurationBeforeCreating) {
+    const std::string units =
+        "supported units: ns, us/µs, ms, sec, min, hours, days, weeks, months, years (and few variations)";
+    check_rows({
+        {{"create-fork", "teams/platform/website", "--wait", "60"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid wait duration '60': time unit needed, for example 60sec or 60ms\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait", "5x"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid wait duration '5x': unknown time unit \"x\", " + units + "\n",
+         1},
+        {{"create-fork", "teams/platform/website", "--wait=Forever"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid wait duration 'Forever': expected number at 0\n",
+         1},
+        {{"create-fork", "website", "--wait", ""},
+         std::nullopt,
+         {Answer{200, kSelf}},
+         {{"GET", "/v1/users/self", ""}},
+         "",
+         "invalid wait duration '': value was empty\n",
+         1},
+    });
+}
+
+// The two rows that sleep through one poll interval each.
+TEST(ForksFamily, CreateForkPollsEveryTwoSecondsUntilDoneOrTimedOut) {
+    check_rows({
+        {{"create-fork", "teams/platform/website", "--wait"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("ready")}},
+         {kCreate, kPoll, kPoll},
+         printed("ready"),
+         kNotice,
+         0},
+        {{"create-fork", "teams/platform/website", "--wait", "1s"},
+         std::nullopt,
+         {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("pending")},
+          Answer{200, fork("ready")}},
+         {kCreate, kPoll, kPoll},
+         "",
+         std::string(kNotice) + "timed out waiting for fork f-1\n",
+         1},
+    });
+}
+
+TEST(ForksFamily, ListAndGetForkChooseTheirPaths) {
+    const Answer ok{200, R"({"ok":true})"};
+    const std::string out = "{\"ok\":true}\n";
+    const std::string repo = "/v1/teams/platform/repos/website";
+    check_rows({
+        {{"list-forks", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/forks", ""}}, out, "", 0},
+        {{"list-forks", "website", "--per-page", "5", "--page", "1"},
+         std::nullopt,
+         {Answer{200, kSelf}, ok},
+         {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/repos/website/forks?page=1&per_page=5", ""}},
+         out,
+         "",
+         0},
+        {{"get-fork", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/fork", ""}}, out, "", 0},
+        {{"get-fork", "teams/platform/website", "--owner", "alice"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/forks/user/alice", ""}},
+         out,
+         "",
+         0},
+        {{"get-fork", "teams/platform/website", "--owner", "teams/my-team"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/forks/team/my-team", ""}},
+         out,
+         "",
+         0},
+        {{"get-fork", "website", "--owner", "teams/a/b"},
+         std::nullopt,
+         {Answer{200, kSelf}},
+         {{"GET", "/v1/users/self", ""}},
+         "",
+         "invalid owner locator 'teams/a/b', expected 'teams/<team_slug>' or '<username>'\n",
+         1},
+        {{"get-fork", "teams/platform/website", "--owner", "a"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid owner locator 'a', expected 'teams/<team_slug>' or '<username>'\n",
+         1},
+    });
+}
+
+TEST(ForksFamily, ParserRefusesWhatTheDefinitionsForbid) {
+    family::expect_refused({"create-fork", "teams/platform/website", "--visibility", "Public"});
+    family::expect_refused({"list-forks"});
+    family::expect_refused({"get-fork", "teams/platform/website", "--owner"});
+}
+
+TEST(ForksFamily, HelpShowsTheLongHelpText) {
+    const RunResult result = run_cli({"create-fork", "--help"}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "Create a fork of a repo.\n"
+              "\n"
+              "Forks the upstream repo. The fork is created asynchronously. Use\n"
+              "`--wait` to block until the fork completes, or `--wait 60s` to\n"
+              "set a timeout.\n"
+              "\n"
+              "Examples:\n"
+              "\n"
+              "  create-fork teams/platform/website\n"
+              "  create-fork teams/platform/website --slug my-fork --wait\n"
+              "  create-fork teams/platform/website --owner-team-slug my-team --wait 120s\n"
+              "\n"
+              "Usage: quarnel-cli create-fork [OPTIONS] <REPO>\n"
+              "\n"
+              "Arguments:\n"
+              "  <REPO>\n"
+              "          Upstream repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`), or "
+              "`<repo_slug>` for authenticated user\n"
+              "\n"
+              "Options:\n"
+              "      --owner-team-slug <OWNER_TEAM_SLUG>\n"
+              "          Fork owner team slug (optional)\n"
+              "\n"
+              "      --name <NAME>\n"
+              "          Fork repo name (optional)\n"
+              "\n"
+              "      --slug <SLUG>\n"
+              "          Fork repo slug (optional)\n"
+              "\n"
+              "      --visibility <VISIBILITY>\n"
+              "          Fork repo visibility (optional)\n"
+              "\n"
+              "          [possible values: public, private]\n"
+              "\n"
+              "      --wait [<WAIT>]\n"
+              "          Wait for the fork to finish. Pass a timeout like `60s`, or omit the value to wait forever\n"
+              "\n"
+              "  -h, --help\n"
+              "          Print help (see a summary with '-h')\n");
+}
+
+}  // namespace
+}  // namespace quarnel::testing

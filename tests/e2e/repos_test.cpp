@@ -1,0 +1,228 @@
+// list-repos, get-repo, create-repo and update-repo.
+
+#include "catalogue/catalogue.hpp"
+#include "e2e/family_rows.hpp"
+
+namespace quarnel::testing {
+namespace {
+
+using namespace family;
+
+const std::string kRepo = R"({"slug":"website"})";
+const std::string kShortLocatorMessage =
+    "invalid repo locator '{}', expected 'teams/<team_slug>/<repo_slug>' or '<username>/<repo_slug>'\n";
+
+std::string with_locator(std::string message, const std::string& locator) {
+    return message.replace(message.find("{}"), 2, locator);
+}
+
+TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
+    const std::vector<FamilyRow> rows = {
+        // list-repos: the owner, or the authenticated user when it is omitted
+        {{"list-repos"}, {}, {self_answer(), json_answer("[]")}, {self_lookup(), {"GET", "/v1/users/ann/repos", ""}},
+         "[]\n", "", 0},
+        {{"list-repos", "--per-page", "50", "--owner", "teams/platform", "--page", "2"},
+         {},
+         {json_answer("[]")},
+         {{"GET", "/v1/teams/platform/repos?page=2&per_page=50", ""}},
+         "[]\n",
+         "",
+         0},
+        {{"list-repos", "--owner", "self"}, {}, {json_answer("[]")}, {{"GET", "/v1/users/self/repos", ""}}, "[]\n", "", 0},
+        {{"list-repos", "--owner", "teams/a/b"},
+         {},
+         {},
+         {},
+         "",
+         "invalid owner locator 'teams/a/b', expected 'teams/<team_slug>' or '<username>'\n",
+         1},
+
+        // get-repo: the sizes become display texts, the object is written compact with sorted keys
+        {{"get-repo", "teams/platform/website"},
+         {},
+         {json_answer(R"({"slug":"website","max_disk_bytes":1073741824,"disk_bytes":0,"ratio":1.50,"big":10e2})")},
+         {{"GET", "/v1/teams/platform/repos/website", ""}},
+         R"({"big":1000.0,"disk_bytes":"0 B","max_disk_bytes":"1.07 GB","ratio":1.5,"slug":"website"})"
+         "\n",
+         "",
+         0},
+        {{"get-repo", "alice/website"},
+         {},
+         {json_answer(R"({"disk_bytes":-1,"max_disk_bytes":null})")},
+         {{"GET", "/v1/users/alice/repos/website", ""}},
+         R"({"disk_bytes":"-1","max_disk_bytes":null})"
+         "\n",
+         "",
+         0},
+        {{"get-repo", "alice/website"},
+         {},
+         {json_answer(R"({"disk_bytes":2.5,"max_disk_bytes":9223372036854775808})")},
+         {{"GET", "/v1/users/alice/repos/website", ""}},
+         R"({"disk_bytes":2.5,"max_disk_bytes":9223372036854775808})"
+         "\n",
+         "",
+         0},
+        {{"get-repo", "alice/website"},
+         {},
+         {json_answer(R"({"disk_bytes":"5 kB","max_disk_bytes":9223372036854775807})")},
+         {{"GET", "/v1/users/alice/repos/website", ""}},
+         R"({"disk_bytes":"5 kB","max_disk_bytes":"9.22 EB"})"
+         "\n",
+         "",
+         0},
+        {{"get-repo", "alice/website"},
+         {},
+         {json_answer(R"([{"disk_bytes":1}])")},
+         {{"GET", "/v1/users/alice/repos/website", ""}},
+         R"([{"disk_bytes":1}])"
+         "\n",
+         "",
+         0},
+        {{"get-repo", "website"},
+         {},
+         {self_answer(), json_answer(R"({"disk_bytes":1500})")},
+         {self_lookup(), {"GET", "/v1/users/ann/repos/website", ""}},
+         R"({"disk_bytes":"1.50 kB"})"
+         "\n",
+         "",
+         0},
+        {{"get-repo", "alice/website"},
+         {},
+         {json_answer("not json")},
+         {{"GET", "/v1/users/alice/repos/website", ""}},
+         "",
+         "failed to parse JSON response: error decoding response body\n",
+         1},
+        {{"get-repo", "alice/website"},
+         {},
+         {json_answer("not found", 404)},
+         {{"GET", "/v1/users/alice/repos/website", ""}},
+         "",
+         "not found\nrequest failed with status 404 Not Found\n",
+         1},
+        {{"get-repo", "teams/platform/web/site"}, {}, {}, {}, "", with_locator(kShortLocatorMessage, "teams/platform/web/site"), 1},
+        {{"get-repo", "my_repo"},
+         {},
+         {},
+         {},
+         "",
+         "invalid repo locator 'my_repo', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
+         "'<repo_slug>'\n",
+         1},
+        {{"get-repo", "website"},
+         {},
+         {json_answer("bad token", 401)},
+         {self_lookup()},
+         "",
+         "bad token\nrequest failed with status 401 Unauthorized\n",
+         1},
+
+        // create-repo
+        {{"create-repo", "--name", "Website", "--slug", "website", "--visibility", "public", "--default-branch", "main"},
+         {},
+         {self_answer(), json_answer(kRepo, 201)},
+         {self_lookup(),
+          {"POST", "/v1/users/ann/repos",
+           R"({"name":"Website","slug":"website","visibility":"public","default_branch":"main"})"}},
+         kRepo + "\n",
+         "",
+         0},
+        {{"create-repo", "--default-branch", "main", "--visibility", "private", "--about", "", "--slug", "api",
+          "--description", "The API", "--name", "API", "--owner", "teams/platform"},
+         {},
+         {json_answer(kRepo, 201)},
+         {{"POST", "/v1/teams/platform/repos",
+           R"({"name":"API","description":"The API","about":"","slug":"api","visibility":"private","default_branch":"main"})"}},
+         kRepo + "\n",
+         "",
+         0},
+        {{"create-repo", "--owner", "a", "--name", "W", "--slug", "w", "--visibility", "public", "--default-branch",
+          "main"},
+         {},
+         {},
+         {},
+         "",
+         "invalid owner locator 'a', expected 'teams/<team_slug>' or '<username>'\n",
+         1},
+
+        // update-repo: only the options given, the size converted after the locator is resolved
+        {{"update-repo", "teams/platform/website"},
+         {},
+         {json_answer(kRepo)},
+         {{"PUT", "/v1/teams/platform/repos/website", "{}"}},
+         kRepo + "\n",
+         "",
+         0},
+        {{"update-repo", "alice/website", "--max-disk-bytes", "1 GiB", "--default-branch", "dev", "--visibility",
+          "private", "--slug", "site", "--about", "About", "--description", "Desc", "--name", "Site"},
+         {},
+         {json_answer(kRepo)},
+         {{"PUT", "/v1/users/alice/repos/website",
+           R"({"name":"Site","description":"Desc","about":"About","slug":"site","visibility":"private","default_branch":"dev","max_disk_bytes":1073741824})"}},
+         kRepo + "\n",
+         "",
+         0},
+        {{"update-repo", "website", "--max-disk-bytes", "1.5k"},
+         {},
+         {self_answer(), json_answer(kRepo)},
+         {self_lookup(), {"PUT", "/v1/users/ann/repos/website", R"({"max_disk_bytes":1500})"}},
+         kRepo + "\n",
+         "",
+         0},
+        {{"update-repo", "website", "--max-disk-bytes", "1.5"},
+         {},
+         {self_answer()},
+         {self_lookup()},
+         "",
+         "invalid byte size '1.5': couldn't parse \"\" into a known SI unit, Failed to parse unit \"\"\n",
+         1},
+        {{"update-repo", "alice/website", "--max-disk-bytes", "10 bytes"},
+         {},
+         {},
+         {},
+         "",
+         "invalid byte size '10 bytes': couldn't parse \"bytes\" into a known SI unit, Failed to parse unit "
+         "\"byt...\"\n",
+         1},
+        {{"update-repo", "alice/website", "--max-disk-bytes", "abc"},
+         {},
+         {},
+         {},
+         "",
+         "invalid byte size 'abc': couldn't parse \"abc\" into a byte size, cannot parse float from empty string\n",
+         1},
+        {{"update-repo", "alice/website", "--max-disk-bytes", "8EiB"}, {}, {}, {}, "",
+         "byte size '8EiB' exceeds i64::MAX\n", 1},
+        {{"update-repo", "alice/", "--name", "x"}, {}, {}, {}, "", with_locator(kShortLocatorMessage, "alice/"), 1},
+    };
+    for (const auto& row : rows) expect_row(row);
+}
+
+TEST(ReposFamily, ParserRefusesWhatTheDefinitionsForbid) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"create-repo", "--name", "Website", "--slug", "website", "--visibility", "public"},
+             {"create-repo", "--name", "W", "--slug", "w", "--visibility", "Public", "--default-branch", "main"},
+             {"get-repo"},
+             {"update-repo", "website", "--visibility", "internal"},
+             {"list-repos", "--page", "-1"},
+         }) {
+        expect_refused(args);
+    }
+}
+
+TEST(ReposFamily, HelpShowsTheAboutLineAndTheLongHelp) {
+    expect_help("update-repo", "Update a repo by locator or self shorthand.",
+                "Update a repo by locator or self shorthand.\n\n"
+                "Updates fields on an existing repo. Only provided fields are\n"
+                "changed. Requires team membership or ownership.\n\n"
+                "Examples:\n\n"
+                "  update-repo teams/platform/website --name \"New Name\"\n"
+                "  update-repo website --visibility private\n"
+                "  update-repo website --max-disk-bytes \"1 GB\"");
+    for (const auto* def : {&catalogue::list_repos, &catalogue::get_repo, &catalogue::create_repo}) {
+        expect_help(std::string(def->name), std::string(def->about), std::string(def->long_about));
+    }
+}
+
+}  // namespace
+}  // namespace quarnel::testing

@@ -1,0 +1,187 @@
+// End-to-end table of the thread subcommands.
+
+#include "e2e/family_rows.hpp"
+
+#include <string>
+#include <vector>
+
+namespace quarnel::testing {
+namespace {
+
+using namespace family;
+
+const std::string kRepo = "teams/platform/website";
+const std::string kThreads = "/v1/teams/platform/repos/website/threads";
+const std::string kThread42 = kThreads + "/42";
+const std::string kAnswer = R"({"number":42})";
+const std::string kNotUtf8 = std::string("bad \xC3\x28 bytes");
+
+// A thread whose replies nest three levels deep, and whose numbers come in
+// forms that the answer text and the printed line write differently.
+const std::string kTreeThread =
+    R"({"title":"Add search","number":42,"score":1.50,"weight":10e2,"big":10000000000000000000000,)"
+    R"("zero":-0,"huge":18446744073709551616,"max":18446744073709551615,"min":-9223372036854775808,)"
+    R"("tiny":0.00012,"ratio":1.5e-7,"flags":[true,false,null]})";
+const std::string kTreeThreadPrinted =
+    R"({"big":1e+22,"flags":[true,false,null],"huge":1.8446744073709552e+19,"max":18446744073709551615,)"
+    R"("min":-9223372036854775808,"number":42,"ratio":1.5e-7,"score":1.5,"tiny":0.00012,)"
+    R"("title":"Add search","weight":1000.0,"zero":-0.0})";
+const std::string kTreeReplies =
+    R"([ {"reply_number":1,"body":"top","children":[)"
+    R"({"reply_number":2,"parent_reply_number":1,"body":"line\nbreak \"quoted\" é/","children":[)"
+    R"({"reply_number":3,"parent_reply_number":2,"links":[{"target":"abc","kind":"commit"}],"children":[]}]}]},)"
+    R"( {"reply_number":4,"body":"second","children":[]} ])";
+const std::string kTreeRepliesPrinted =
+    R"([{"body":"top","children":[)"
+    R"({"body":"line\nbreak \"quoted\" é/","children":[)"
+    R"({"children":[],"links":[{"kind":"commit","target":"abc"}],"parent_reply_number":2,"reply_number":3}],)"
+    R"("parent_reply_number":1,"reply_number":2}],"reply_number":1},)"
+    R"({"body":"second","children":[],"reply_number":4}])";
+
+const std::vector<FamilyRow> kRows = {
+    // list-threads
+    // list no option opens empty query
+    {{"list-threads", kRepo}, {}, {json_answer("[]")},
+     {{"GET", kThreads + "?", ""}}, "[]\n", "", 0},
+    // list sort before filters
+    {{"list-threads", kRepo, "--status", "open", "--status", "draft", "--sort", "-activity"}, {}, {json_answer("[]")},
+     {{"GET", kThreads + "?sort=-activity&status=open&status=draft", ""}}, "[]\n", "", 0},
+    // list filters in fixed order
+    {{"list-threads", kRepo, "--size", "small", "--kind", "task", "--priority", "now", "--page", "2", "--kind",
+      "change"},
+     {}, {json_answer("[]")},
+     {{"GET", kThreads + "?page=2&priority=now&kind=task&kind=change&size=small", ""}}, "[]\n", "", 0},
+    // list search is encoded and last
+    {{"list-threads", kRepo, "--search", "auth token&x", "--status", "open", "--per-page", "0"},
+     {},
+     {json_answer("[]")},
+     {{"GET", kThreads + "?per_page=0&status=open&search=auth+token%26x", ""}}, "[]\n", "", 0},
+    // list empty search is sent
+    {{"list-threads", kRepo, "--search", ""}, {}, {json_answer("[]")},
+     {{"GET", kThreads + "?search=", ""}}, "[]\n", "", 0},
+    // list bare slug looks up self first
+    {{"list-threads", "website"}, {}, {self_answer(), json_answer("[]")},
+     {self_lookup(), {"GET", "/v1/users/ann/repos/website/threads?", ""}}, "[]\n", "", 0},
+    // list failed self lookup sends nothing more
+    {{"list-threads", "website"}, {}, {json_answer("no token", 401)},
+     {self_lookup()}, "", "no token\nrequest failed with status 401 Unauthorized\n", 1},
+    // list invalid locator sends nothing
+    {{"list-threads", "a b"}, {}, {}, {}, "",
+     "invalid repo locator 'a b', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
+     "'<repo_slug>'\n",
+     1},
+
+    // create-thread
+    // create keys in record order
+    {{"create-thread", kRepo, "--size", "large", "--priority", "now", "--status", "open", "--kind", "task", "--body",
+      "Text", "--title", "Add search"},
+     {}, {json_answer(kAnswer, 201)},
+     {{"POST", kThreads,
+       R"({"title":"Add search","body":"Text","kind":"task","status":"open","priority":"now","size":"large"})"}},
+     kAnswer + "\n", "", 0},
+    // create optional keys left out
+    {{"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {json_answer(kAnswer, 201)},
+     {{"POST", kThreads, R"({"title":"","body":" -"})"}}, kAnswer + "\n", "", 0},
+    // create without body fails
+    {{"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
+    // create without body after self lookup
+    {{"create-thread", "website", "--title", "T"}, {}, {self_answer()},
+     {self_lookup()}, "", "--body is required\n", 1},
+    // create body from stdin keeps newline
+    {{"create-thread", "website", "--title", "Add search", "--body", "-"},
+     "Description\n", {self_answer(), json_answer(kAnswer, 201)},
+     {self_lookup(),
+      {"POST", "/v1/users/ann/repos/website/threads", R"({"title":"Add search","body":"Description\n"})"}},
+     kAnswer + "\n", "", 0},
+    // create body from empty stdin
+    {{"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {json_answer(kAnswer, 201)},
+     {{"POST", kThreads, R"({"title":"T","body":""})"}}, kAnswer + "\n", "", 0},
+    // create body stdin not utf8
+    {{"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
+     "failed to read pull body from stdin\n", 1},
+
+    // update-thread
+    // update without options sends empty object
+    {{"update-thread", kRepo, "42"}, {}, {json_answer(kAnswer)},
+     {{"PATCH", kThread42, "{}"}}, kAnswer + "\n", "", 0},
+    // update every field body from stdin
+    {{"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
+      "change", "--priority", "later", "--", "-7"},
+     "no newline \t\"end\"", {json_answer(kAnswer)},
+     {{"PATCH", kThreads + "/-7",
+       R"({"title":"New","body":"no newline \t\"end\"","kind":"change","status":"done",)"
+       R"("priority":"later","size":"small"})"}},
+     kAnswer + "\n", "", 0},
+    // update body stdin not utf8
+    {{"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
+     "failed to read pull body from stdin\n", 1},
+
+    // delete-thread and get-thread
+    // delete empty answer prints nothing
+    {{"delete-thread", kRepo, "42"}, {}, {json_answer("", 204)},
+     {{"DELETE", kThread42, ""}}, "", "", 0},
+    // get thread
+    {{"get-thread", "ann/website", "42"}, {}, {json_answer(kAnswer)},
+     {{"GET", "/v1/users/ann/repos/website/threads/42", ""}}, kAnswer + "\n", "", 0},
+    // get thread missing
+    {{"get-thread", kRepo, "42"}, {}, {json_answer("not found", 404)}, {{"GET", kThread42, ""}}, "",
+     "not found\nrequest failed with status 404 Not Found\n", 1},
+
+    // get-thread-tree
+    // tree assembles both answers
+    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer(kTreeThread), json_answer(kTreeReplies)},
+     {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}},
+     R"({"replies":)" + kTreeRepliesPrinted + R"(,"thread":)" + kTreeThreadPrinted + "}\n", "", 0},
+    // tree sort goes on replies only
+    {{"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
+     {json_answer(R"("closed")"), json_answer("null")},
+     {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=-created", ""}},
+     R"({"replies":null,"thread":"closed"})" "\n", "", 0},
+    // tree missing thread sends no replies request
+    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer("gone", 404)},
+     {{"GET", kThread42, ""}}, "", "gone\nrequest failed with status 404 Not Found\n", 1},
+    // tree replies not json
+    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer("{}"), json_answer("[1,]")},
+     {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}}, "",
+     "failed to parse JSON response: error decoding response body\n", 1},
+    // tree replies failed
+    {{"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {json_answer("{}"), json_answer("", 500)},
+     {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=activity", ""}}, "",
+     "request failed with status 500 Internal Server Error\n", 1},
+};
+
+TEST(ThreadsFamily, SendsAndPrintsExactly) {
+    for (const FamilyRow& row : kRows) expect_row(row);
+}
+
+TEST(ThreadsFamily, ParserRefusesWhatTheDefinitionsForbid) {
+    for (const auto& args : std::vector<std::vector<std::string>>{
+             {"create-thread", kRepo, "--title", "T", "--kind", "Task"},
+             {"create-thread", kRepo, "--body", "b"},
+             {"get-thread-tree", kRepo, "42", "--sort", "Activity"},
+             {"list-threads", kRepo, "--status", "opened"},
+             {"get-thread", kRepo},
+             {"get-thread", kRepo, "2147483648"},
+             {"update-thread", kRepo, "-7"},
+         }) {
+        expect_refused(args);
+    }
+}
+
+TEST(ThreadsFamily, HelpShowsTheAboutLineAndTheLongHelp) {
+    expect_help("list-threads", "List threads for a repo.",
+                "List threads for a repo.\n"
+                "\n"
+                "Returns paginated threads. Supports sorting, filtering, and\n"
+                "full-text search. Repeat filter flags to include multiple values.\n"
+                "\n"
+                "Examples:\n"
+                "\n"
+                "  list-threads teams/platform/website\n"
+                "  list-threads website --status open --status draft --sort -activity\n"
+                "  list-threads website --kind task --priority now --size small\n"
+                "  list-threads website --search \"auth token\" --status open");
+}
+
+}  // namespace
+}  // namespace quarnel::testing

@@ -1,0 +1,478 @@
+// list-file-uploads, get-file-upload, create-file-upload, update-file-upload,
+// delete-file-upload, download-file-upload-content, attach-file and detach-file.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "family_rows.hpp"
+#include "support/harness.hpp"
+
+namespace quarnel::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kUuid = "550e8400-e29b-41d4-a716-446655440000";
+constexpr const char* kSelf = R"({"username":"alice"})";
+constexpr const char* kSelectTarget =
+    "select exactly one target: --thread; --thread with --reply; --pull; or --pull with --review\n";
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/quarnel-uploads-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    std::string path(const std::string& name) const { return (path_ / name).string(); }
+    std::string write(const std::string& name, const std::string& content) const {
+        std::ofstream(path_ / name, std::ios::binary) << content;
+        return path(name);
+    }
+    std::vector<std::string> names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path path_;
+};
+
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+// ---- the plain requests, the attachment targets and the refusals -------------
+
+TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
+    const Answer ok{200, R"({"ok":true})"};
+    const std::string repo = "/v1/users/alice/repos/website";
+    const std::vector<family::FamilyRow> rows = {
+        {{"list-file-uploads", "teams/platform/website"},
+         std::nullopt,
+         {ok},
+         {{"GET", "/v1/teams/platform/repos/website/uploads", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
+         std::nullopt,
+         {Answer{200, kSelf}, ok},
+         {{"GET", "/v1/users/self", ""}, {"GET", repo + "/uploads?page=2&per_page=50", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        // The uuid positional is not checked; it goes into the path as one segment.
+        {{"get-file-upload", "alice/website", "not-a-uuid"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/uploads/not-a-uuid", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"get-file-upload", "alice/website", "../x y"},
+         std::nullopt,
+         {ok},
+         {{"GET", repo + "/uploads/..%2Fx%20y", ""}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
+        {{"get-file-upload", "alice/website", kUuid},
+         std::nullopt,
+         {Answer{404, R"({"error":"gone"})"}},
+         {{"GET", repo + "/uploads/" + kUuid, ""}},
+         "",
+         "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n",
+         1},
+        {{"update-file-upload", "alice/website", kUuid},
+         std::nullopt,
+         {ok},
+         {{"PUT", repo + "/uploads/" + kUuid, "{}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"update-file-upload", "alice/website", kUuid, "--description", ""},
+         std::nullopt,
+         {ok},
+         {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"delete-file-upload", "alice/website", kUuid},
+         std::nullopt,
+         {Answer{204, ""}},
+         {{"DELETE", repo + "/uploads/" + kUuid, ""}},
+         "",
+         "",
+         0},
+        {{"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
+         std::nullopt,
+         {ok},
+         {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
+         std::nullopt,
+         {ok},
+         {{"POST", repo + "/threads/42/replies/3/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
+         std::nullopt,
+         {ok},
+         {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         "{\"ok\":true}\n",
+         "",
+         0},
+        {{"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
+          "--upload", std::string("urn:uuid:") + kUuid},
+         std::nullopt,
+         {Answer{204, ""}},
+         {{"DELETE", repo + "/pulls/17/reviews/6ba7b810-9dad-11d1-80b4-00c04fd430c8/attachments/" + kUuid, ""}},
+         "",
+         "",
+         0},
+        {{"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
+         std::nullopt,
+         {Answer{204, ""}},
+         {{"DELETE", repo + "/threads/7/attachments/" + kUuid, ""}},
+         "",
+         "",
+         0},
+        // The target is examined after the repo, then the review, then the upload.
+        {{"attach-file", "website", "--upload", "bad"},
+         std::nullopt,
+         {Answer{200, kSelf}},
+         {{"GET", "/v1/users/self", ""}},
+         "",
+         kSelectTarget,
+         1},
+        {{"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid review UUID 'bad'\n",
+         1},
+        {{"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid upload UUID 'a1b2c3d4-...'\n",
+         1},
+        {{"get-file-upload", "alice website", kUuid},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid repo locator 'alice website', expected 'teams/<team_slug>/<repo_slug>', "
+         "'<username>/<repo_slug>', or '<repo_slug>'\n",
+         1},
+    };
+    for (const auto& row : rows) family::expect_row(row);
+}
+
+TEST(UploadsFamily, ParserRefusesMissingArgumentsAndTargetMixtures) {
+    for (const std::vector<std::string>& args : {
+             std::vector<std::string>{"create-file-upload", "website"},
+             std::vector<std::string>{"get-file-upload", "website"},
+             std::vector<std::string>{"attach-file", "website", "--thread", "1"},
+             std::vector<std::string>{"attach-file", "website", "--thread", "1", "--pull", "2", "--upload", "U"},
+             std::vector<std::string>{"attach-file", "website", "--reply", "1", "--upload", "U"},
+             std::vector<std::string>{"detach-file", "website", "--review", "R", "--upload", "U"},
+             std::vector<std::string>{"detach-file", "website", "--thread", "x", "--upload", "U"},
+         }) {
+        family::expect_refused(args);
+    }
+}
+
+// ---- create-file-upload: the multipart body on the wire ---------------------
+
+struct RawRequest {
+    std::string line;  // "POST /v1/... HTTP/1.1"
+    std::string head;
+    std::string body;
+
+    explicit RawRequest(const std::string& raw) {
+        const auto end = raw.find("\r\n\r\n");
+        head = raw.substr(0, end);
+        body = raw.substr(end + 4);
+        line = head.substr(0, head.find("\r\n"));
+    }
+    std::string header(const std::string& name) const {
+        std::smatch match;
+        const std::regex pattern("\r\n" + name + ": ([^\r]*)", std::regex::icase);
+        return std::regex_search(head, match, pattern) ? match[1].str() : "";
+    }
+};
+
+std::string http_reply(const std::string& body) {
+    return "HTTP/1.1 201 Created\r\nContent-Type: application/json\r\nConnection: close\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+std::string file_part(const std::string& boundary, const std::string& file_name, const std::string& type,
+                      const std::string& content) {
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"file\"; filename=\"" + file_name +
+           "\"\r\nContent-Type: " + type + "\r\n\r\n" + content + "\r\n";
+}
+
+std::string text_part(const std::string& boundary, const std::string& name, const std::string& value) {
+    return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+}
+
+struct UploadRow {
+    std::string file_name;  // created in a subdirectory "a"
+    std::string content;
+    std::vector<std::string> options;
+    std::string type;          // of the file part
+    std::string description;   // "-" for no description part
+    std::string content_type;  // of the content_type part
+    std::string escaped_name;
+};
+
+TEST(UploadsFamily, CreateFileUploadStreamsTheFileAsAMultipartForm) {
+    const std::string binary("\x00\xff\r\n--\x01", 7);
+    const std::vector<UploadRow> rows = {
+        {"report.pdf", "%PDF-1.7 body", {}, "application/octet-stream", "-", "application/octet-stream", "report.pdf"},
+        {"notes.txt",
+         binary,
+         {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
+         "text/plain; charset=UTF-8",
+         "",
+         "Text/Plain; Charset=UTF-8",
+         "notes.txt"},
+        {"we\"ird\\name.png",
+         "",
+         {"--description", "Build log", "--content-type", "Image/PNG"},
+         "image/png",
+         "Build log",
+         "Image/PNG",
+         "we\\\"ird\\\\name.png"},
+    };
+    std::string previous_boundary;
+    for (const auto& row : rows) {
+        TempDir dir;
+        fs::create_directory(dir.path("a"));
+        dir.write("a/" + row.file_name, row.content);
+        RawServer server({http_reply(kSelf), http_reply(R"({"uuid":"u"})")});
+        std::vector<std::string> args = {"create-file-upload", "website", "--file", "./a//" + row.file_name};
+        args.insert(args.end(), row.options.begin(), row.options.end());
+        const RunResult result = run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
+        EXPECT_EQ(result.status, 0) << row.file_name << result.err;
+        EXPECT_EQ(result.out, "{\"uuid\":\"u\"}\n");
+        EXPECT_EQ(result.err, "");
+        const auto raw = server.requests();
+        ASSERT_EQ(raw.size(), 2u);
+        EXPECT_EQ(RawRequest(raw[0]).line, "GET /v1/users/self HTTP/1.1");
+        const RawRequest upload(raw[1]);
+        EXPECT_EQ(upload.line, "POST /v1/users/alice/repos/website/uploads HTTP/1.1");
+        EXPECT_EQ(upload.header("Authorization"), "Bearer secret-token");
+        std::smatch match;
+        const std::string content_type = upload.header("Content-Type");
+        ASSERT_TRUE(std::regex_match(content_type, match,
+                                     std::regex("multipart/form-data; boundary=((?:[0-9a-f]{16}-){3}[0-9a-f]{16})")))
+            << content_type;
+        const std::string boundary = match[1].str();
+        EXPECT_NE(boundary, previous_boundary);
+        previous_boundary = boundary;
+        std::string expected = file_part(boundary, row.escaped_name, row.type, row.content);
+        if (row.description != "-") expected += text_part(boundary, "description", row.description);
+        expected += text_part(boundary, "content_type", row.content_type) + "--" + boundary + "--\r\n";
+        EXPECT_EQ(upload.body, expected);
+        EXPECT_EQ(upload.header("Content-Length"), std::to_string(expected.size()));
+    }
+}
+
+TEST(UploadsFamily, CreateFileUploadTakesInputWhoseSizeIsNotKnownBeforehand) {
+    RawServer server({http_reply(R"({"uuid":"u"})")});
+    const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", "/dev/stdin"},
+                                     {.env = api_env(server.base_url()), .stdin_text = "piped bytes\n"});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto raw = server.requests();
+    ASSERT_EQ(raw.size(), 1u);
+    const RawRequest upload(raw[0]);
+    const std::string boundary = upload.header("Content-Type").substr(30);
+    EXPECT_EQ(upload.body, file_part(boundary, "stdin", "application/octet-stream", "piped bytes\n") +
+                               text_part(boundary, "content_type", "application/octet-stream") + "--" + boundary +
+                               "--\r\n");
+}
+
+TEST(UploadsFamily, CreateFileUploadChecksThePathTheFileAndTheContentTypeBeforeSending) {
+    TempDir dir;
+    const std::string file = dir.write("f.txt", "x");
+    fs::create_directory(dir.path("sub"));
+    const std::string missing = dir.path("missing.txt");
+    struct Case {
+        std::vector<std::string> options;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {{"--file", "/"}, "invalid upload file path '/'\n"},
+        {{"--file", ".."}, "invalid upload file path '..'\n"},
+        {{"--file", "sub/."}, "failed to read upload file 'sub/.'\n"},
+        {{"--file", std::string("bad\xff")}, "invalid upload file path 'bad\xEF\xBF\xBD'\n"},
+        {{"--file", missing, "--content-type", ""}, "failed to read upload file '" + missing + "'\n"},
+        {{"--file", dir.path("sub")}, "failed to read upload file '" + dir.path("sub") + "'\n"},
+        {{"--file", file, "--content-type", ""}, "invalid content type '': builder error\n"},
+        {{"--file", file, "--content-type", "text"}, "invalid content type 'text': builder error\n"},
+    };
+    MockServer server;
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"create-file-upload", "alice/website"};
+        args.insert(args.end(), c.options.begin(), c.options.end());
+        const RunResult result = run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
+        EXPECT_EQ(result.status, 1) << c.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, c.err);
+        EXPECT_TRUE(server.requests().empty()) << c.err;
+    }
+}
+
+// ---- download-file-upload-content -------------------------------------------
+
+const std::string kContent("\x00\xff\xfe binary\n\x7f", 12);
+
+TEST(UploadsFamily, DownloadWritesTheRawBytesToStandardOutput) {
+    MockServer server;
+    server.script({Answer{200, kContent, "application/octet-stream"}});
+    const RunResult result =
+        run_cli({"download-file-upload-content", "alice/website", kUuid}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kContent);
+    EXPECT_EQ(result.err, "");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].target, std::string("/v1/users/alice/repos/website/uploads/") + kUuid + "/content");
+
+    server.script({Answer{200, std::string(1 << 20, 'x'), "application/octet-stream"}});
+    const RunResult closed = run_cli({"download-file-upload-content", "alice/website", kUuid},
+                                     {.env = api_env(server.base_url()), .close_stdout = true});
+    EXPECT_EQ(closed.status, 1);
+    EXPECT_EQ(closed.err, "Broken pipe (os error 32)\n");
+}
+
+TEST(UploadsFamily, DownloadReplacesTheOutputFileOnlyWhenTheWholeBodyArrived) {
+    TempDir dir;
+    const std::string target = dir.write("shot.png", "old content");
+    ::chmod(target.c_str(), 0640);
+    const std::string fresh = dir.path("fresh.png");
+    const std::vector<std::string> args = {"download-file-upload-content", "alice/website", kUuid, "--output"};
+    auto with_output = [&](const std::string& path) {
+        auto all = args;
+        all.push_back(path);
+        return all;
+    };
+
+    MockServer server;
+    server.script({Answer{404, "no such upload"}});
+    const RunResult refused = run_cli(with_output(fresh), {.env = api_env(server.base_url())});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "no such upload\nrequest failed with status 404 Not Found\n");
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"shot.png"}));
+
+    // A body that breaks off leaves the target as it was, with no file beside it.
+    const std::string broken = "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\npartial";
+    for (const std::string& output : {target, fresh}) {
+        RawServer raw({broken});
+        const RunResult result = run_cli(with_output(output), {.env = api_env(raw.base_url())});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "failed to read response body: error decoding response body\n");
+        EXPECT_EQ(read_file(target), "old content");
+        EXPECT_EQ(dir.names(), (std::vector<std::string>{"shot.png"}));
+    }
+    RawServer raw_stdout({broken});
+    const RunResult to_stdout =
+        run_cli({"download-file-upload-content", "alice/website", kUuid}, {.env = api_env(raw_stdout.base_url())});
+    EXPECT_EQ(to_stdout.status, 1);
+    EXPECT_EQ(to_stdout.out, "");
+
+    // A complete body replaces the file, which keeps its permissions; a new
+    // file gets those of any new file.
+    server.script({Answer{200, kContent, "application/octet-stream"}, Answer{200, "", "application/octet-stream"}});
+    const RunResult replaced = run_cli(with_output(target), {.env = api_env(server.base_url())});
+    EXPECT_EQ(replaced.status, 0) << replaced.err;
+    EXPECT_EQ(replaced.out, "");
+    EXPECT_EQ(read_file(target), kContent);
+    struct stat info {};
+    ::stat(target.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+    const RunResult created = run_cli(with_output(fresh), {.env = api_env(server.base_url())});
+    EXPECT_EQ(created.status, 0) << created.err;
+    EXPECT_EQ(read_file(fresh), "");
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::stat(fresh.c_str(), &info);
+    EXPECT_EQ(info.st_mode & 0777, 0666u & ~mask);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"fresh.png", "shot.png"}));
+}
+
+TEST(UploadsFamily, DownloadWritesThroughLinksAndIntoDevices) {
+    TempDir dir;
+    const std::string real = dir.write("real.bin", "old");
+    fs::create_symlink("real.bin", dir.path("link.bin"));
+    MockServer server;
+    server.script(
+        {Answer{200, kContent, "application/octet-stream"}, Answer{200, kContent, "application/octet-stream"}});
+    for (const std::string& output : {dir.path("link.bin"), std::string("/dev/null")}) {
+        const RunResult result = run_cli({"download-file-upload-content", "alice/website", kUuid, "--output", output},
+                                         {.env = api_env(server.base_url())});
+        EXPECT_EQ(result.status, 0) << output << result.err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir.path("link.bin")));
+    EXPECT_EQ(read_file(real), kContent);
+    EXPECT_EQ(dir.names(), (std::vector<std::string>{"link.bin", "real.bin"}));
+}
+
+TEST(UploadsFamily, HelpShowsTheLongHelpText) {
+    const RunResult result = run_cli({"create-file-upload", "--help"}, {});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out,
+              "Create a file upload for a repo.\n"
+              "\n"
+              "Uploads a local file as multipart/form-data. The file path is\n"
+              "read from the local machine running `quarnel-cli`.\n"
+              "\n"
+              "Examples:\n"
+              "\n"
+              "  create-file-upload website --file ./screenshot.png\n"
+              "  create-file-upload teams/platform/website --file ./logs.txt --description \"Build log\"\n"
+              "\n"
+              "Usage: quarnel-cli create-file-upload [OPTIONS] --file <FILE> <REPO>\n"
+              "\n"
+              "Arguments:\n"
+              "  <REPO>\n"
+              "          Repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`) or "
+              "`<repo_slug>` for authenticated user\n"
+              "\n"
+              "Options:\n"
+              "      --file <FILE>\n"
+              "          Local file path to upload\n"
+              "\n"
+              "      --description <DESCRIPTION>\n"
+              "          File description\n"
+              "\n"
+              "      --content-type <CONTENT_TYPE>\n"
+              "          Content type override (defaults to application/octet-stream)\n"
+              "\n"
+              "  -h, --help\n"
+              "          Print help (see a summary with '-h')\n");
+}
+
+}  // namespace
+}  // namespace quarnel::testing
