@@ -76,7 +76,9 @@ peak_memory() {
 
 # Which subcommand exists: an arm that is not built yet says so.
 is_built() {
-  ! "$cli" "$@" 2>&1 >/dev/null | grep -q "is not available in this build"
+  local err
+  err="$("$cli" "$@" 2>&1 >/dev/null || true)"
+  [[ "$err" != *"is not available in this build"* ]]
 }
 
 install_missing

@@ -24,11 +24,8 @@ parallel="${FUZZ_PARALLEL:-$((cores < 4 ? cores : 4))}"
 work="${FUZZ_WORK_DIR:-$here/work}"
 build="${FUZZ_BUILD_DIR:-$here/build}"
 
-# Every target with the longest input it is given (bytes).
-# Parsers that families add later get a line here and a file in targets/:
-#   event-stream block parser   (src/dispatch, tail-events)
-#   byte-size parser            (src/dispatch)
-#   duration parser             (src/dispatch)
+# Every target (a file in targets/) with the longest input it is given, in
+# bytes. A new parser of outside input gets a line here and a file there.
 TARGETS=(
   "url_parse 4096"
   "url_parse_with_base 4096"
@@ -37,6 +34,9 @@ TARGETS=(
   "uuid_parse 128"
   "cli_parse 2048"
   "utf8_decode 1024"
+  "event_stream 8192"
+  "byte_size_parse 256"
+  "duration_parse 256"
 )
 
 "$here/build.sh"

@@ -224,6 +224,30 @@ TEST(Faults, UserLookupAnsweredWithSomethingElseThanJson) {
     }
 }
 
+TEST(Faults, RepoAnsweredWithSomethingElseThanJson) {
+    const std::vector<std::string> bodies = {"<html>maintenance</html>", R"({"slug":"website")",
+                                             R"({"slug":"website"}])", std::string(129, '[') + std::string(129, ']'),
+                                             "[1e400]", ""};
+    for (const std::string& body : bodies) {
+        MockServer server;
+        server.script({Answer{200, body}});
+        const RunResult result = run_cli({"get-repo", "teams/platform/website"}, {.env = api_env(server.base_url())});
+        EXPECT_EQ(result.status, 1) << body;
+        EXPECT_EQ(result.out, "") << body;
+        EXPECT_EQ(result.err, kNotJson) << body;
+        ASSERT_EQ(server.requests().size(), 1u) << body;
+        EXPECT_EQ(server.requests()[0].target, "/v1/teams/platform/repos/website");
+    }
+}
+
+TEST(Faults, RepoAnswerThatBreaksOff) {
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"slug\":\"website\"}"});
+    const RunResult result = run_cli({"get-repo", "teams/platform/website"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, kNotJson);
+}
+
 TEST(Faults, UserLookupWhoseBodyBreaksOff) {
     RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"username\":\"ann\"}"});
     const RunResult result = run_cli({"list-pulls", "website"}, {.env = api_env(server.base_url())});
