@@ -20,14 +20,15 @@
 # Last, where openssl and strace exist, it checks that an https request does
 # not read the whole CA bundle at start-up.
 #
-# Environment: BENCH_RUNS (hyperfine runs per command, default 300),
-# BENCH_MEMORY_RUNS (default 21), BENCH_BUILD_DIR.
+# Environment: BENCH_RUNS (timed runs per command, default 300, split into
+# BENCH_ROUNDS rounds, default 6), BENCH_MEMORY_RUNS (default 21), BENCH_BUILD_DIR.
 # Not part of the tests: timings depend on the machine and its load.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/.."
 build="${BENCH_BUILD_DIR:-$here/build}"
 runs="${BENCH_RUNS:-300}"
+rounds="${BENCH_ROUNDS:-6}"
 memory_runs="${BENCH_MEMORY_RUNS:-21}"
 token="bench-token"
 
@@ -115,19 +116,26 @@ for row in "${rows[@]}"; do
   IFS='|' read -r name command _ <<<"$row"
   hyperfine_args+=(-n "$name" "$command")
 done
-hyperfine -N --warmup 20 --runs "$runs" --style basic --export-json "$build/hyperfine.json" \
-  "${hyperfine_args[@]}" >"$build/hyperfine.txt"
+# The runs are split into rounds that take the commands in turn, so that a
+# change in the machine's load falls on all of them alike.
+rm -f "$build"/hyperfine-*.json
+for round in $(seq "$rounds"); do
+  hyperfine -N --warmup 5 --runs "$((runs / rounds))" --style basic --export-json "$build/hyperfine-$round.json" \
+    "${hyperfine_args[@]}" >"$build/hyperfine-$round.txt" 2>&1
+done
 
 : >"$build/table.tsv"
 for row in "${rows[@]}"; do
   IFS='|' read -r name command baseline <<<"$row"
-  median="$(jq -r --arg n "$name" '.results[] | select(.command == $n) | .median' "$build/hyperfine.json")"
+  median="$(jq -s -r --arg n "$name" '[.[].results[] | select(.command == $n) | .times[]] | sort
+    | if length % 2 == 1 then .[length / 2 | floor] else (.[length / 2 - 1] + .[length / 2]) / 2 end' \
+    "$build"/hyperfine-*.json)"
   printf '%s\t%s\t%s\t%s\n' "$name" "$median" "$(peak_memory "$command")" "$baseline" >>"$build/table.tsv"
 done
 
 echo
 echo "machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1), load $(cut -d' ' -f1-3 /proc/loadavg)"
-echo "runs: $runs timed (hyperfine -N, 20 warm-up), $memory_runs for memory (median)"
+echo "runs: $runs timed per command (hyperfine -N, $rounds rounds), $memory_runs for memory; medians"
 echo
 awk -F'\t' '
   { name[NR] = $1; ms[NR] = $2 * 1000; kib[NR] = $3; base[NR] = $4; index_of[$1] = NR }
@@ -154,11 +162,11 @@ if command -v openssl >/dev/null && command -v strace >/dev/null; then
   tls_pid=$!
   sleep 0.5
   count_opens() {
-    strace -f -qq -e trace=openat -o "$build/strace.txt" "$@" >/dev/null 2>&1 || true
+    strace -f -qq -e trace=openat,stat,newfstatat,statx -o "$build/strace.txt" "$@" >/dev/null 2>&1 || true
     local bundle hashed
     bundle="$(grep -c 'ca-certificates.crt' "$build/strace.txt" || true)"
     hashed="$(grep -cE '/etc/ssl/certs/[0-9a-f]{8}\.[0-9]' "$build/strace.txt" || true)"
-    echo "bundle opened ${bundle}x, hashed certificate files looked up: $hashed"
+    echo "CA bundle opened ${bundle}x, hashed certificate files looked up ${hashed}x"
   }
   echo
   echo "https start-up (self-signed server, handshake refused):"
