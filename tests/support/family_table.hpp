@@ -76,7 +76,7 @@ inline void expect_err(const Row& row, const std::string& err) {
 
 // Runs the row against a fresh mock server, in `working_directory` if one is given.
 inline void check_row(const Row& row, const std::string& working_directory = {}) {
-    SCOPED_TRACE(command_line(row.args));
+    SCOPED_TRACE(row.name + " [" + command_line(row.args) + "]");
     MockServer server;
     server.script(row.answers);
     const RunResult result = run_cli(row.args, {.env = api_env(server.base_url()),
