@@ -1,6 +1,7 @@
 #include "dispatch/download.hpp"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -100,12 +101,25 @@ OutputPlan plan_output(const std::filesystem::path& target) {
     return {true, path, static_cast<mode_t>(info.st_mode & 0777)};
 }
 
+std::filesystem::path directory_of(const std::filesystem::path& path) {
+    std::filesystem::path directory = path.parent_path();
+    return directory.empty() ? std::filesystem::path(".") : directory;
+}
+
 // "dir/.name.XXXXXX" beside `path`, short enough for any file name limit.
 std::string temporary_template(const std::filesystem::path& path) {
-    std::filesystem::path directory = path.parent_path();
-    if (directory.empty()) directory = ".";
     const std::string name = path.filename().native().substr(0, 200);
-    return (directory / ("." + name + ".XXXXXX")).native();
+    return (directory_of(path) / ("." + name + ".XXXXXX")).native();
+}
+
+// Six random letters and digits for a temporary name.
+std::string random_suffix() {
+    static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+    unsigned char bytes[6];
+    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) throw os_error(errno);
+    std::string suffix;
+    for (const unsigned char byte : bytes) suffix += kAlphabet[byte % 36];
+    return suffix;
 }
 
 class OutputFile : public Destination {
@@ -128,6 +142,7 @@ public:
 
     void finish() override {
         if (plan_.replace && ::fsync(file_.get()) != 0) throw os_error(errno);
+        if (plan_.replace && temporary_.empty()) give_name();
         file_.close_checked();
         if (!plan_.replace) return;
         if (::rename(temporary_.c_str(), plan_.path.c_str()) != 0) throw os_error(errno);
@@ -138,6 +153,13 @@ private:
     // False when the directory takes no new file but the target exists, which
     // is then written in place as the only way left.
     bool open_temporary() {
+        // An unnamed file vanishes with the process, however it ends (a signal
+        // included); it gets a name only once the body is complete.
+        file_ = FileDescriptor(::open(directory_of(plan_.path).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, plan_.mode));
+        if (file_.get() >= 0) {
+            if (::fchmod(file_.get(), plan_.mode) != 0) throw os_error(errno);
+            return true;
+        }
         std::string name = temporary_template(plan_.path);
         file_ = FileDescriptor(::mkostemp(name.data(), O_CLOEXEC));
         if (file_.get() < 0) {
@@ -151,10 +173,26 @@ private:
         return true;
     }
 
+    // Links the unnamed file into the target's directory under a free
+    // temporary name, which the rename then moves over the target.
+    void give_name() {
+        const std::string proc_path = "/proc/self/fd/" + std::to_string(file_.get());
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            std::string name = temporary_template(plan_.path);
+            name.replace(name.size() - 6, 6, random_suffix());
+            if (::linkat(AT_FDCWD, proc_path.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                temporary_ = name;
+                return;
+            }
+            if (errno != EEXIST) throw os_error(errno);
+        }
+        throw os_error(EEXIST);
+    }
+
     std::filesystem::path target_;
     OutputPlan plan_;
     FileDescriptor file_;
-    std::string temporary_;  // removed unless it was renamed over the target
+    std::string temporary_;  // a named temporary file, removed unless renamed over the target
 };
 
 class StandardOutput : public Destination {

@@ -6,10 +6,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "invites_skills_tokens_rows.hpp"
+#include "support/family_table.hpp"
 
-namespace quarnel::testing::rows {
+namespace quarnel::testing {
 namespace {
+
+const std::string kUuid = "550e8400-e29b-41d4-a716-446655440000";
 
 const std::string kTokenPath = "/v1/api-tokens/" + kUuid;
 const std::string kMetadata = R"({"uuid":"550e8400-e29b-41d4-a716-446655440000","name":"CI deploy"})";
@@ -46,79 +48,79 @@ std::vector<Row> api_token_rows() {
     return {
         {.name = "get_without_uuid_names_the_current_token",
          .args = {"get-api-token"},
-         .answers = {reply(200, kMetadata)},
+         .answers = {{200, kMetadata}},
          .requests = {{"GET", "/v1/api-tokens/self"}},
          .out = kMetadata + "\n"},
         {.name = "get_self_is_the_same_request",
          .args = {"get-api-token", "self"},
-         .answers = {reply(200, kMetadata)},
+         .answers = {{200, kMetadata}},
          .requests = {{"GET", "/v1/api-tokens/self"}},
          .out = kMetadata + "\n"},
         {.name = "get_by_uuid",
          .args = {"get-api-token", kUuid},
-         .answers = {reply(200, kMetadata)},
+         .answers = {{200, kMetadata}},
          .requests = {{"GET", kTokenPath}},
          .out = kMetadata + "\n"},
         {.name = "list_without_options_sends_an_empty_query",
          .args = {"list-api-tokens"},
-         .answers = {reply(200, "[]")},
+         .answers = {{200, "[]"}},
          .requests = {{"GET", "/v1/api-tokens?"}},
          .out = "[]\n"},
         {.name = "list_for_self_sends_no_username",
          .args = {"list-api-tokens", "self"},
-         .answers = {reply(200, "[]")},
+         .answers = {{200, "[]"}},
          .requests = {{"GET", "/v1/api-tokens?"}},
          .out = "[]\n"},
         {.name = "list_for_a_user_sends_username_then_paging",
          .args = {"list-api-tokens", "--per-page", "50", "alice", "--page", "2"},
-         .answers = {reply(200, "[]")},
+         .answers = {{200, "[]"}},
          .requests = {{"GET", "/v1/api-tokens?username=alice&page=2&per_page=50"}},
          .out = "[]\n"},
         {.name = "list_compares_self_case_sensitively",
          .args = {"list-api-tokens", "Self"},
-         .answers = {reply(200, "[]")},
+         .answers = {{200, "[]"}},
          .requests = {{"GET", "/v1/api-tokens?username=Self"}},
          .out = "[]\n"},
         {.name = "list_with_paging_alone",
          .args = {"list-api-tokens", "--per-page", "50"},
-         .answers = {reply(200, "[]")},
+         .answers = {{200, "[]"}},
          .requests = {{"GET", "/v1/api-tokens?per_page=50"}},
          .out = "[]\n"},
         {.name = "create_with_a_name_alone",
          .args = {"create-api-token", "--name", "CI deploy"},
-         .answers = {reply(201, kCreated)},
+         .answers = {{201, kCreated}},
          .requests = {{"POST", "/v1/api-tokens", R"({"name":"CI deploy"})"}},
          .out = kCreated + "\n"},
         {.name = "create_sends_name_expiry_and_user_in_order",
          .args = {"create-api-token", "--username", "alice", "--expires-at", "2025-12-31T00:00:00Z", "--name",
                   "Bot token"},
-         .answers = {reply(201, kCreated)},
+         .answers = {{201, kCreated}},
          .requests = {{"POST", "/v1/api-tokens",
                        R"({"name":"Bot token","expires_at":"2025-12-31T00:00:00Z","username":"alice"})"}},
          .out = kCreated + "\n"},
         {.name = "create_sends_an_empty_expiry_as_given",
          .args = {"create-api-token", "--name", "CI deploy", "--expires-at", ""},
-         .answers = {reply(201, kCreated)},
+         .answers = {{201, kCreated}},
          .requests = {{"POST", "/v1/api-tokens", R"({"name":"CI deploy","expires_at":""})"}},
          .out = kCreated + "\n"},
         {.name = "revoke_always_sends_an_empty_object",
          .args = {"revoke-api-token", kUuid},
-         .answers = {reply(200, kMetadata)},
+         .answers = {{200, kMetadata}},
          .requests = {{"PUT", kTokenPath + "/revoke", "{}"}},
          .out = kMetadata + "\n"},
         {.name = "delete_sends_one_request",
          .args = {"delete-api-token", kUuid},
-         .answers = {reply(204, "")},
+         .answers = {{204, ""}},
          .requests = {{"DELETE", kTokenPath}}},
         {.name = "a_uuid_stays_one_path_segment",
          .args = {"revoke-api-token", "a/../b"},
-         .answers = {reply(404, "")},
+         .answers = {{404, ""}},
          .requests = {{"PUT", "/v1/api-tokens/a%2F..%2Fb/revoke", "{}"}},
          .err = "request failed with status 404 Not Found\n",
          .status = 1},
         {.name = "a_failed_answer_goes_to_standard_error",
          .args = {"create-api-token", "--name", "x", "--username", "bob"},
-         .answers = {reply(403, "staff only")},
+         .answers = {{403, "staff only"}},
          .requests = {{"POST", "/v1/api-tokens", R"({"name":"x","username":"bob"})"}},
          .err = "staff only\nrequest failed with status 403 Forbidden\n",
          .status = 1},
@@ -144,7 +146,7 @@ TEST(ApiTokenSecret, CreatedTokenIsPrintedAndWrittenNowhereElse) {
     const std::filesystem::path directory(pattern);
 
     MockServer server;
-    server.script({reply(201, kCreated)});
+    server.script({{201, kCreated}});
     RunOptions options;
     options.env = api_env(server.base_url());
     options.env["TMPDIR"] = directory.string();
@@ -159,4 +161,4 @@ TEST(ApiTokenSecret, CreatedTokenIsPrintedAndWrittenNowhereElse) {
 }
 
 }  // namespace
-}  // namespace quarnel::testing::rows
+}  // namespace quarnel::testing

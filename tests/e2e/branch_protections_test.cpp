@@ -1,8 +1,8 @@
 // End-to-end table of the branch protection and approver subcommands.
 
-#include "pulls_rows.hpp"
+#include "support/family_table.hpp"
 
-namespace quarnel::testing::pulls {
+namespace quarnel::testing {
 namespace {
 
 const std::string kRepo = "teams/platform/website";
@@ -65,8 +65,7 @@ const std::vector<Row> kRows = {
      {{"GET", kProtections, ""}}, "[]\n", "", 0},
     {"ListBranchIsEncoded", {"list-branch-protections", kRepo, "--branch", "release/1.0 rc"}, {}, {{200, "[]"}},
      {{"GET", kProtections + "?branch=release%2F1.0+rc", ""}}, "[]\n", "", 0},
-    {"ListHasNoPaging", {"list-branch-protections", kRepo, "--per-page", "5"}, {}, {}, {}, "", "--per-page",
-     kParserRefusal},
+    refused("ListHasNoPaging", {"list-branch-protections", kRepo, "--per-page", "5"}, "--per-page"),
 
     // get-branch-protection
     {"Get", {"get-branch-protection", kRepo, "abc-123"}, {}, {{200, kAnswer}}, {{"GET", kAbc, ""}}, kPrinted, "", 0},
@@ -75,7 +74,7 @@ const std::vector<Row> kRows = {
 
     // create-branch-protection
     {"CreateDefaultsAfterSelfLookup", {"create-branch-protection", "website", "--pattern", "main"}, {},
-     {{200, kSelfAnswer}, {201, kAnswer}},
+     {self_answer("alice"), {201, kAnswer}},
      {self_lookup(),
       {"POST", "/v1/users/alice/repos/website/protections",
        R"({"branch_pattern":"main","require_pull":false,"require_pull_single_commit":false,)"
@@ -108,21 +107,19 @@ const std::vector<Row> kRows = {
        R"("require_fastforward":true,"require_owner_merge":false,"allow_owner_bypass":false,)"
        R"("allow_multi_commit_fastforward_pull":false,"require_num_approvals":-32768})"}},
      kPrinted, "", 0},
-    {"CreateWithoutPattern", {"create-branch-protection", kRepo}, {}, {}, {}, "", "--pattern", kParserRefusal},
-    {"CreateFastForwardNeedsValue", {"create-branch-protection", kRepo, "--pattern", "x", "--require-fastforward"},
-     {}, {}, {}, "", "--require-fastforward", kParserRefusal},
-    {"CreateFastForwardIsCaseSensitive",
-     {"create-branch-protection", kRepo, "--pattern", "x", "--require-fastforward", "TRUE"}, {}, {}, {}, "", "TRUE",
-     kParserRefusal},
-    {"CreateFlagTakesNoValue", {"create-branch-protection", kRepo, "--pattern", "x", "--require-pull=true"}, {}, {},
-     {}, "", "--require-pull", kParserRefusal},
-    {"CreateCountAboveRange", {"create-branch-protection", kRepo, "--pattern", "x", "--require-num-approvals", "32768"},
-     {}, {}, {}, "", "32768", kParserRefusal},
-    {"CreateCountBelowRange",
-     {"create-branch-protection", kRepo, "--pattern", "x", "--require-num-approvals=-32769"}, {}, {}, {}, "",
-     "-32769", kParserRefusal},
-    {"CreateCountNotANumber", {"create-branch-protection", kRepo, "--pattern", "x", "--require-num-approvals", "two"},
-     {}, {}, {}, "", "two", kParserRefusal},
+    refused("CreateWithoutPattern", {"create-branch-protection", kRepo}, "--pattern"),
+    refused("CreateFastForwardNeedsValue",
+            {"create-branch-protection", kRepo, "--pattern", "x", "--require-fastforward"}, "--require-fastforward"),
+    refused("CreateFastForwardIsCaseSensitive",
+            {"create-branch-protection", kRepo, "--pattern", "x", "--require-fastforward", "TRUE"}, "TRUE"),
+    refused("CreateFlagTakesNoValue",
+            {"create-branch-protection", kRepo, "--pattern", "x", "--require-pull=true"}, "--require-pull"),
+    refused("CreateCountAboveRange",
+            {"create-branch-protection", kRepo, "--pattern", "x", "--require-num-approvals", "32768"}, "32768"),
+    refused("CreateCountBelowRange",
+            {"create-branch-protection", kRepo, "--pattern", "x", "--require-num-approvals=-32769"}, "-32769"),
+    refused("CreateCountNotANumber",
+            {"create-branch-protection", kRepo, "--pattern", "x", "--require-num-approvals", "two"}, "two"),
 
     // update-branch-protection
     {"UpdateNoOptionSendsEmptyObject", {"update-branch-protection", "alice/website", "abc-123"}, {},
@@ -143,12 +140,11 @@ const std::vector<Row> kRows = {
        R"("require_fastforward":false,"require_owner_merge":true,"allow_owner_bypass":false,)"
        R"("allow_multi_commit_fastforward_pull":true,"require_num_approvals":-1})"}},
      kPrinted, "", 0},
-    {"UpdateBooleanTakesOnlyTrueOrFalse", {"update-branch-protection", kRepo, "abc-123", "--require-pull", "yes"},
-     {}, {}, {}, "", "yes", kParserRefusal},
-    {"UpdateBooleanNeedsValue", {"update-branch-protection", kRepo, "abc-123", "--require-pull"}, {}, {}, {}, "",
-     "--require-pull", kParserRefusal},
-    {"UpdateWithoutProtectionId", {"update-branch-protection", kRepo}, {}, {}, {}, "", "<PROTECTION_UUID>",
-     kParserRefusal},
+    refused("UpdateBooleanTakesOnlyTrueOrFalse",
+            {"update-branch-protection", kRepo, "abc-123", "--require-pull", "yes"}, "yes"),
+    refused("UpdateBooleanNeedsValue",
+            {"update-branch-protection", kRepo, "abc-123", "--require-pull"}, "--require-pull"),
+    refused("UpdateWithoutProtectionId", {"update-branch-protection", kRepo}, "<PROTECTION_UUID>"),
 
     // delete-branch-protection
     {"Delete", {"delete-branch-protection", kRepo, "abc-123"}, {}, {{204, ""}}, {{"DELETE", kAbc, ""}}, "", "", 0},
@@ -164,8 +160,7 @@ const std::vector<Row> kRows = {
      {{"DELETE", kAbc + "/approvers/user-uuid-456", ""}}, "", "", 0},
     {"DeleteApproverIdIsOnePathSegment", {"delete-branch-protection-approver", kRepo, "abc-123", "u/v"}, {},
      {{204, ""}}, {{"DELETE", kAbc + "/approvers/u%2Fv", ""}}, "", "", 0},
-    {"ApproverWithoutUserId", {"create-branch-protection-approver", kRepo, "abc-123"}, {}, {}, {}, "",
-     "<USER_UUID>", kParserRefusal},
+    refused("ApproverWithoutUserId", {"create-branch-protection-approver", kRepo, "abc-123"}, "<USER_UUID>"),
 
     // locators
     {"FourPartLocatorSendsNothing", {"get-branch-protection", "a/b/c/d", "abc-123"}, {}, {}, {}, "",
@@ -184,4 +179,4 @@ TEST_P(BranchProtectionsTable, SendsAndPrintsExactly) { check_row(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(BranchProtections, BranchProtectionsTable, ::testing::ValuesIn(kRows), row_name);
 
 }  // namespace
-}  // namespace quarnel::testing::pulls
+}  // namespace quarnel::testing

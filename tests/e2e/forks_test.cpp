@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "family_rows.hpp"
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -18,27 +18,25 @@ std::string printed(const std::string& status) {
     return R"({"uuid":"f-1","status":")" + status + R"(","created_at":"2024-05-01T10:00:00Z"})" + "\n";
 }
 
-using family::FamilyRow;
-using family::SentRequest;
 
-void check_rows(const std::vector<FamilyRow>& rows) {
-    for (const auto& row : rows) family::expect_row(row);
+void check_rows(const std::vector<Row>& rows) {
+    for (const auto& row : rows) check_row(row);
 }
 
 const std::string kForks = "/v1/teams/platform/repos/website/forks";
-const SentRequest kCreate{"POST", kForks, "{}"};
-const SentRequest kPoll{"GET", "/v1/forks/f-1", ""};
+const ExpectedRequest kCreate{"POST", kForks, "{}"};
+const ExpectedRequest kPoll{"GET", "/v1/forks/f-1", ""};
 
 TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
     check_rows({
-        {{"create-fork", "teams/platform/website"},
+        {"", {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{201, fork("pending")}},
          {kCreate},
          printed("pending"),
          "",
          0},
-        {{"create-fork", "website", "--visibility", "private", "--slug", "my-fork"},
+        {"", {"create-fork", "website", "--visibility", "private", "--slug", "my-fork"},
          std::nullopt,
          {Answer{200, kSelf}, Answer{201, fork("pending")}},
          {{"GET", "/v1/users/self", ""},
@@ -46,7 +44,7 @@ TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
          printed("pending"),
          "",
          0},
-        {{"create-fork", "teams/platform/website", "--visibility", "public", "--slug", "s", "--name", "N",
+        {"", {"create-fork", "teams/platform/website", "--visibility", "public", "--slug", "s", "--name", "N",
           "--owner-team-slug", "t"},
          std::nullopt,
          {Answer{201, fork("pending")}},
@@ -55,21 +53,21 @@ TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
          "",
          0},
         // Without --wait the record is printed whatever its status.
-        {{"create-fork", "teams/platform/website"},
+        {"", {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{201, fork("failed")}},
          {kCreate},
          printed("failed"),
          "",
          0},
-        {{"create-fork", "teams/platform/website"},
+        {"", {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{201, R"({"uuid":"f-1"})"}},
          {kCreate},
          "",
          "failed to parse JSON response: error decoding response body\n",
          1},
-        {{"create-fork", "teams/platform/website"},
+        {"", {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{409, R"({"error":"exists"})"}},
          {kCreate},
@@ -82,35 +80,35 @@ TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
 TEST(ForksFamily, CreateForkWaitsWithoutSleepingWhenTheFirstPollSettlesIt) {
     check_rows({
         // The notice is written even when the create answer is no longer pending.
-        {{"create-fork", "teams/platform/website", "--wait"},
+        {"", {"create-fork", "teams/platform/website", "--wait"},
          std::nullopt,
          {Answer{201, fork("ready")}, Answer{200, fork("ready")}},
          {kCreate, kPoll},
          printed("ready"),
          kNotice,
          0},
-        {{"create-fork", "teams/platform/website", "--wait=forever"},
+        {"", {"create-fork", "teams/platform/website", "--wait=forever"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("failed")}},
          {kCreate, kPoll},
          printed("failed"),
          std::string(kNotice) + "Fork failed.\nfork failed\n",
          1},
-        {{"create-fork", "teams/platform/website", "--wait", "0"},
+        {"", {"create-fork", "teams/platform/website", "--wait", "0"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}},
          {kCreate, kPoll},
          "",
          std::string(kNotice) + "timed out waiting for fork f-1\n",
          1},
-        {{"create-fork", "teams/platform/website", "--wait", "1h 30m"},
+        {"", {"create-fork", "teams/platform/website", "--wait", "1h 30m"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{500, "oops"}},
          {kCreate, kPoll},
          "",
          std::string(kNotice) + "oops\nrequest failed with status 500 Internal Server Error\n",
          1},
-        {{"create-fork", "teams/platform/website", "--wait", "1.5h"},
+        {"", {"create-fork", "teams/platform/website", "--wait", "1.5h"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, "[]"}},
          {kCreate, kPoll},
@@ -124,28 +122,28 @@ TEST(ForksFamily, CreateForkRefusesAWaitThatIsNotADurationBeforeCreating) {
     const std::string units =
         "supported units: ns, us/µs, ms, sec, min, hours, days, weeks, months, years (and few variations)";
     check_rows({
-        {{"create-fork", "teams/platform/website", "--wait", "60"},
+        {"", {"create-fork", "teams/platform/website", "--wait", "60"},
          std::nullopt,
          {},
          {},
          "",
          "invalid wait duration '60': time unit needed, for example 60sec or 60ms\n",
          1},
-        {{"create-fork", "teams/platform/website", "--wait", "5x"},
+        {"", {"create-fork", "teams/platform/website", "--wait", "5x"},
          std::nullopt,
          {},
          {},
          "",
          "invalid wait duration '5x': unknown time unit \"x\", " + units + "\n",
          1},
-        {{"create-fork", "teams/platform/website", "--wait=Forever"},
+        {"", {"create-fork", "teams/platform/website", "--wait=Forever"},
          std::nullopt,
          {},
          {},
          "",
          "invalid wait duration 'Forever': expected number at 0\n",
          1},
-        {{"create-fork", "website", "--wait", ""},
+        {"", {"create-fork", "website", "--wait", ""},
          std::nullopt,
          {Answer{200, kSelf}},
          {{"GET", "/v1/users/self", ""}},
@@ -158,14 +156,14 @@ TEST(ForksFamily, CreateForkRefusesAWaitThatIsNotADurationBeforeCreating) {
 // The two rows that sleep through one poll interval each.
 TEST(ForksFamily, CreateForkPollsEveryTwoSecondsUntilDoneOrTimedOut) {
     check_rows({
-        {{"create-fork", "teams/platform/website", "--wait"},
+        {"", {"create-fork", "teams/platform/website", "--wait"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("ready")}},
          {kCreate, kPoll, kPoll},
          printed("ready"),
          kNotice,
          0},
-        {{"create-fork", "teams/platform/website", "--wait", "1s"},
+        {"", {"create-fork", "teams/platform/website", "--wait", "1s"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("pending")},
           Answer{200, fork("ready")}},
@@ -181,37 +179,37 @@ TEST(ForksFamily, ListAndGetForkChooseTheirPaths) {
     const std::string out = "{\"ok\":true}\n";
     const std::string repo = "/v1/teams/platform/repos/website";
     check_rows({
-        {{"list-forks", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/forks", ""}}, out, "", 0},
-        {{"list-forks", "website", "--per-page", "5", "--page", "1"},
+        {"", {"list-forks", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/forks", ""}}, out, "", 0},
+        {"", {"list-forks", "website", "--per-page", "5", "--page", "1"},
          std::nullopt,
          {Answer{200, kSelf}, ok},
          {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/repos/website/forks?page=1&per_page=5", ""}},
          out,
          "",
          0},
-        {{"get-fork", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/fork", ""}}, out, "", 0},
-        {{"get-fork", "teams/platform/website", "--owner", "alice"},
+        {"", {"get-fork", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/fork", ""}}, out, "", 0},
+        {"", {"get-fork", "teams/platform/website", "--owner", "alice"},
          std::nullopt,
          {ok},
          {{"GET", repo + "/forks/user/alice", ""}},
          out,
          "",
          0},
-        {{"get-fork", "teams/platform/website", "--owner", "teams/my-team"},
+        {"", {"get-fork", "teams/platform/website", "--owner", "teams/my-team"},
          std::nullopt,
          {ok},
          {{"GET", repo + "/forks/team/my-team", ""}},
          out,
          "",
          0},
-        {{"get-fork", "website", "--owner", "teams/a/b"},
+        {"", {"get-fork", "website", "--owner", "teams/a/b"},
          std::nullopt,
          {Answer{200, kSelf}},
          {{"GET", "/v1/users/self", ""}},
          "",
          "invalid owner locator 'teams/a/b', expected 'teams/<team_slug>' or '<username>'\n",
          1},
-        {{"get-fork", "teams/platform/website", "--owner", "a"},
+        {"", {"get-fork", "teams/platform/website", "--owner", "a"},
          std::nullopt,
          {},
          {},
@@ -222,9 +220,9 @@ TEST(ForksFamily, ListAndGetForkChooseTheirPaths) {
 }
 
 TEST(ForksFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    family::expect_refused({"create-fork", "teams/platform/website", "--visibility", "Public"});
-    family::expect_refused({"list-forks"});
-    family::expect_refused({"get-fork", "teams/platform/website", "--owner"});
+    check_row(refused("", {"create-fork", "teams/platform/website", "--visibility", "Public"}));
+    check_row(refused("", {"list-forks"}));
+    check_row(refused("", {"get-fork", "teams/platform/website", "--owner"}));
 }
 
 TEST(ForksFamily, HelpShowsTheLongHelpText) {

@@ -1,8 +1,8 @@
 // End-to-end table of the pull review subcommands.
 
-#include "pulls_rows.hpp"
+#include "support/family_table.hpp"
 
-namespace quarnel::testing::pulls {
+namespace quarnel::testing {
 namespace {
 
 const std::string kRepo = "teams/platform/website";
@@ -55,10 +55,9 @@ Options:
 
 const std::vector<Row> kRows = {
     // list-pull-reviews
-    {"ListBareSlug", {"list-pull-reviews", "website", "17"}, {}, {{200, kSelfAnswer}, {200, "[]"}},
+    {"ListBareSlug", {"list-pull-reviews", "website", "17"}, {}, {self_answer("alice"), {200, "[]"}},
      {self_lookup(), {"GET", kAliceReviews, ""}}, "[]\n", "", 0},
-    {"ListHasNoPaging", {"list-pull-reviews", kRepo, "17", "--page", "2"}, {}, {}, {}, "", "--page",
-     kParserRefusal},
+    refused("ListHasNoPaging", {"list-pull-reviews", kRepo, "17", "--page", "2"}, "--page"),
 
     // get-pull-review
     {"GetIdAsTyped", {"get-pull-review", kRepo, "17", "ABC"}, {}, {{200, kAnswer}}, {{"GET", kReviews + "/ABC", ""}},
@@ -67,7 +66,7 @@ const std::vector<Row> kRows = {
      {{"GET", kReviews + "/..%2F..%2Fx%3Fy", ""}}, "", "request failed with status 404 Not Found\n", 1},
     {"GetDotDotIdSendsNothing", {"get-pull-review", kRepo, "17", ".."}, {}, {}, {}, "",
      "invalid path segment '..'\n", 1},
-    {"GetWithoutId", {"get-pull-review", kRepo, "17"}, {}, {}, {}, "", "<REVIEW_UUID>", kParserRefusal},
+    refused("GetWithoutId", {"get-pull-review", kRepo, "17"}, "<REVIEW_UUID>"),
 
     // create-pull-review
     {"CreateInline", {"create-pull-review", kRepo, "17", "--body", "LGTM", "--status", "approved"}, {},
@@ -78,15 +77,14 @@ const std::vector<Row> kRows = {
     {"CreateEmptyBodyIsAccepted", {"create-pull-review", kRepo, "17", "--status", "open", "--body", ""}, {},
      {{201, kAnswer}}, {{"POST", kReviews, R"({"status":"open","body":""})"}}, kPrinted, "", 0},
     {"CreateWithoutBodyAfterSelfLookup", {"create-pull-review", "website", "17", "--status", "approved"}, {},
-     {{200, kSelfAnswer}}, {self_lookup()}, "", "--body is required\n", 1},
+     {self_answer("alice")}, {self_lookup()}, "", "--body is required\n", 1},
     {"CreateWithoutBodySendsNothing", {"create-pull-review", kRepo, "17", "--status", "approved"}, {}, {}, {}, "",
      "--body is required\n", 1},
     {"CreateBodyNotUtf8", {"create-pull-review", kRepo, "17", "--status", "open", "--body", "-"},
      std::string("\xFF"), {}, {}, "", "failed to read pull body from stdin\n", 1},
-    {"CreateWithoutStatus", {"create-pull-review", kRepo, "17", "--body", "x"}, {}, {}, {}, "", "--status",
-     kParserRefusal},
-    {"CreateStatusIsCaseSensitive", {"create-pull-review", kRepo, "17", "--status", "APPROVED", "--body", "x"}, {},
-     {}, {}, "", "APPROVED", kParserRefusal},
+    refused("CreateWithoutStatus", {"create-pull-review", kRepo, "17", "--body", "x"}, "--status"),
+    refused("CreateStatusIsCaseSensitive",
+            {"create-pull-review", kRepo, "17", "--status", "APPROVED", "--body", "x"}, "APPROVED"),
 
     // update-pull-review
     {"UpdateNoOptionSendsEmptyObject", {"update-pull-review", kRepo, "17", "review-uuid-abc"}, {}, {{200, kAnswer}},
@@ -99,7 +97,7 @@ const std::vector<Row> kRows = {
 
     // delete-pull-review
     {"DeleteEmptyAnswerPrintsNothing", {"delete-pull-review", "website", "17", "review-uuid-abc"}, {},
-     {{200, kSelfAnswer}, {204, ""}}, {self_lookup(), {"DELETE", kAliceReviews + "/review-uuid-abc", ""}}, "", "",
+     {self_answer("alice"), {204, ""}}, {self_lookup(), {"DELETE", kAliceReviews + "/review-uuid-abc", ""}}, "", "",
      0},
     {"DeleteAnswerIsPrinted", {"delete-pull-review", kRepo, "17", "R"}, {}, {{200, R"({"deleted":true})"}},
      {{"DELETE", kReviews + "/R", ""}}, "{\"deleted\":true}\n", "", 0},
@@ -117,4 +115,4 @@ TEST_P(PullReviewsTable, SendsAndPrintsExactly) { check_row(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(PullReviews, PullReviewsTable, ::testing::ValuesIn(kRows), row_name);
 
 }  // namespace
-}  // namespace quarnel::testing::pulls
+}  // namespace quarnel::testing

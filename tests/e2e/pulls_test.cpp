@@ -1,8 +1,8 @@
 // End-to-end table of the pull subcommands.
 
-#include "pulls_rows.hpp"
+#include "support/family_table.hpp"
 
-namespace quarnel::testing::pulls {
+namespace quarnel::testing {
 namespace {
 
 const std::string kRepo = "teams/platform/website";
@@ -78,7 +78,7 @@ const std::vector<Row> kRows = {
      {{"POST", kPulls, kCreateRequired + "}"}}, kPrinted, "", 0},
     {"CreateBareSlugBodyFromStdinAndEveryOption",
      create_pull("website", {"--visibility", "private", "--status", "merged", "--body", "-"}), "Pull description\n",
-     {{200, kSelfAnswer}, {201, kAnswer}},
+     {self_answer("alice"), {201, kAnswer}},
      {self_lookup(),
       {"POST", kAlicePulls,
        kCreateRequired + R"(,"body":"Pull description\n","status":"merged","visibility":"private"})"}},
@@ -92,18 +92,16 @@ const std::vector<Row> kRows = {
      {{"POST", kPulls, kCreateRequired + R"(,"body":""})"}}, kPrinted, "", 0},
     {"CreateBodyNotUtf8SendsNothing", create_pull(kRepo, {"--body", "-"}), kNotUtf8, {}, {}, "", kStdinFailure,
      1},
-    {"CreateBodyReadAfterSelfLookup", create_pull("website", {"--body", "-"}), kNotUtf8, {{200, kSelfAnswer}},
+    {"CreateBodyReadAfterSelfLookup", create_pull("website", {"--body", "-"}), kNotUtf8, {self_answer("alice")},
      {self_lookup()}, "", kStdinFailure, 1},
     {"CreateInvalidLocatorBeforeStdin", create_pull("a/b/c/d", {"--body", "-"}), kNotUtf8, {}, {}, "",
      "invalid repo locator 'a/b/c/d', expected 'teams/<team_slug>/<repo_slug>' or '<username>/<repo_slug>'\n", 1},
     {"CreateServerRefusal", create_pull(kRepo), {}, {{409, R"({"error":"exists"})"}},
      {{"POST", kPulls, kCreateRequired + "}"}}, "",
      "{\"error\":\"exists\"}\nrequest failed with status 409 Conflict\n", 1},
-    {"CreateWithoutSourceRepoDoesNotParse",
-     {"create-pull", kRepo, "--source-ref", "a", "--target-ref", "b", "--title", "t"}, {}, {}, {}, "",
-     "--source-repo", kParserRefusal},
-    {"CreateUnknownVisibilityDoesNotParse", create_pull(kRepo, {"--visibility", "Public"}), {}, {}, {}, "",
-     "Public", kParserRefusal},
+    refused("CreateWithoutSourceRepoDoesNotParse",
+            {"create-pull", kRepo, "--source-ref", "a", "--target-ref", "b", "--title", "t"}, "--source-repo"),
+    refused("CreateUnknownVisibilityDoesNotParse", create_pull(kRepo, {"--visibility", "Public"}), "Public"),
 
     // list-pulls
     {"ListNoOptionSendsNoQuery", {"list-pulls", kRepo}, {}, {{200, "[]"}}, {{"GET", kPulls, ""}}, "[]\n", "", 0},
@@ -126,9 +124,9 @@ const std::vector<Row> kRows = {
     {"Get", {"get-pull", kRepo, "17"}, {}, {{200, kAnswer}}, {{"GET", kPull17, ""}}, kPrinted, "", 0},
     {"GetNegativeNumber", {"get-pull", kRepo, "--", "-5"}, {}, {{404, ""}}, {{"GET", kPulls + "/-5", ""}}, "",
      "request failed with status 404 Not Found\n", 1},
-    {"GetNumberNotAnInteger", {"get-pull", kRepo, "abc"}, {}, {}, {}, "", "abc", kParserRefusal},
-    {"GetNumberAboveRange", {"get-pull", kRepo, "2147483648"}, {}, {}, {}, "", "2147483648", kParserRefusal},
-    {"GetWithoutNumber", {"get-pull", kRepo}, {}, {}, {}, "", "<NUMBER>", kParserRefusal},
+    refused("GetNumberNotAnInteger", {"get-pull", kRepo, "abc"}, "abc"),
+    refused("GetNumberAboveRange", {"get-pull", kRepo, "2147483648"}, "2147483648"),
+    refused("GetWithoutNumber", {"get-pull", kRepo}, "<NUMBER>"),
 
     // update-pull
     {"UpdateNoOptionSendsEmptyObject", {"update-pull", kRepo, "17"}, {}, {{200, kAnswer}},
@@ -138,11 +136,10 @@ const std::vector<Row> kRows = {
      {{200, kAnswer}}, {{"PUT", kPull17, R"({"target_ref":"main","source_ref":"feat","title":"T"})"}}, kPrinted, "",
      0},
     {"UpdateBodyFromStdin", {"update-pull", "website", "17", "--visibility", "public", "--body", "-"},
-     "line one\nline \"two\"\n", {{200, kSelfAnswer}, {200, kAnswer}},
+     "line one\nline \"two\"\n", {self_answer("alice"), {200, kAnswer}},
      {self_lookup(), {"PUT", kAlicePulls + "/17", R"({"body":"line one\nline \"two\"\n","visibility":"public"})"}},
      kPrinted, "", 0},
-    {"UpdateHasNoStatusOption", {"update-pull", kRepo, "17", "--status", "open"}, {}, {}, {}, "", "--status",
-     kParserRefusal},
+    refused("UpdateHasNoStatusOption", {"update-pull", kRepo, "17", "--status", "open"}, "--status"),
 
     // update-pull-status
     {"StatusAlone", {"update-pull-status", kRepo, "17", "--status", "merged"}, {}, {{200, kAnswer}},
@@ -150,9 +147,8 @@ const std::vector<Row> kRows = {
     {"StatusWithMergeCommitOid",
      {"update-pull-status", kRepo, "17", "--merge-commit-oid", "abc", "--status", "open"}, {}, {{200, kAnswer}},
      {{"PUT", kPull17 + "/status", R"({"status":"open","merge_commit_oid":"abc"})"}}, kPrinted, "", 0},
-    {"StatusIsCaseSensitive", {"update-pull-status", kRepo, "17", "--status", "Closed"}, {}, {}, {}, "", "Closed",
-     kParserRefusal},
-    {"StatusIsRequired", {"update-pull-status", kRepo, "17"}, {}, {}, {}, "", "--status", kParserRefusal},
+    refused("StatusIsCaseSensitive", {"update-pull-status", kRepo, "17", "--status", "Closed"}, "Closed"),
+    refused("StatusIsRequired", {"update-pull-status", kRepo, "17"}, "--status"),
 
     // merge-pull
     {"MergeNoOptionSendsEmptyObject", {"merge-pull", kRepo, "17"}, {}, {{200, kAnswer}},
@@ -182,4 +178,4 @@ TEST_P(PullsTable, SendsAndPrintsExactly) { check_row(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Pulls, PullsTable, ::testing::ValuesIn(kRows), row_name);
 
 }  // namespace
-}  // namespace quarnel::testing::pulls
+}  // namespace quarnel::testing

@@ -1,6 +1,6 @@
 // End-to-end table of the reply, participant and reply-version subcommands.
 
-#include "e2e/family_rows.hpp"
+#include "support/family_table.hpp"
 
 #include <string>
 #include <vector>
@@ -8,117 +8,98 @@
 namespace quarnel::testing {
 namespace {
 
-using namespace family;
-
 const std::string kRepo = "teams/platform/website";
 const std::string kThread = "/v1/teams/platform/repos/website/threads/42";
 const std::string kReplies = kThread + "/replies";
 const std::string kReply5 = kReplies + "/5";
 const std::string kAnswer = R"({"reply_number":5})";
 
-const std::vector<FamilyRow> kRows = {
+const std::vector<Row> kRows = {
     // create-reply
-    // create top level without links
-    {{"create-reply", kRepo, "42", "--kind", "comment", "--body", "hi"}, {},
-     {json_answer(kAnswer, 201)}, {{"POST", kReplies, R"({"kind":"comment","body":"hi"})"}}, kAnswer + "\n", "", 0},
-    // create every key in record order
-    {{"create-reply", kRepo, "42", "--link", "commit:abc123", "--body", "x", "--status", "open", "--kind", "review",
+    {"create top level without links", {"create-reply", kRepo, "42", "--kind", "comment", "--body", "hi"}, {},
+     {{201, kAnswer}}, {{"POST", kReplies, R"({"kind":"comment","body":"hi"})"}}, kAnswer + "\n", "", 0},
+    {"create every key in record order",
+     {"create-reply", kRepo, "42", "--link", "commit:abc123", "--body", "x", "--status", "open", "--kind", "review",
       "--parent", "5"},
-     {}, {json_answer(kAnswer, 201)},
+     {}, {{201, kAnswer}},
      {{"POST", kReplies,
        R"({"parent_reply_number":5,"kind":"review","status":"open","body":"x",)"
        R"("links":[{"kind":"commit","target":"abc123"}]})"}},
      kAnswer + "\n", "", 0},
-    // create links split at first colon in order
-    {{"create-reply", kRepo, "42", "--kind", "proposal", "--body", "b", "--link", "path:src/a:b", "--link",
+    {"create links split at first colon in order",
+     {"create-reply", kRepo, "42", "--kind", "proposal", "--body", "b", "--link", "path:src/a:b", "--link",
       "Any Kind: x "},
-     {}, {json_answer(kAnswer, 201)},
+     {}, {{201, kAnswer}},
      {{"POST", kReplies,
        R"({"kind":"proposal","body":"b",)"
        R"("links":[{"kind":"path","target":"src/a:b"},{"kind":"Any Kind","target":" x "}]})"}},
      kAnswer + "\n", "", 0},
-    // create bare slug body from stdin
-    {{"create-reply", "website", "42", "--kind", "comment", "--body", "-"},
-     "Looks good\n", {self_answer(), json_answer(kAnswer, 201)},
+    {"create bare slug body from stdin", {"create-reply", "website", "42", "--kind", "comment", "--body", "-"},
+     "Looks good\n", {self_answer("ann"), {201, kAnswer}},
      {self_lookup(), {"POST", "/v1/users/ann/repos/website/threads/42/replies",
                       R"({"kind":"comment","body":"Looks good\n"})"}},
      kAnswer + "\n", "", 0},
-    // create link without colon
-    {{"create-reply", kRepo, "42", "--kind", "comment", "--body", "b", "--link", "commit"},
+    {"create link without colon", {"create-reply", kRepo, "42", "--kind", "comment", "--body", "b", "--link", "commit"},
      {}, {}, {}, "", "invalid link 'commit', expected 'kind:target'\n", 1},
-    // create link without kind
-    {{"create-reply", kRepo, "42", "--kind", "comment", "--body", "b", "--link", ":abc"}, {},
+    {"create link without kind",
+     {"create-reply", kRepo, "42", "--kind", "comment", "--body", "b", "--link", ":abc"}, {},
      {}, {}, "", "invalid link ':abc', expected non-empty kind and target\n", 1},
-    // create first bad link is reported
-    {{"create-reply", kRepo, "42", "--kind", "comment", "--body", "b", "--link", "pull:1", "--link", "commit:",
+    {"create first bad link is reported",
+     {"create-reply", kRepo, "42", "--kind", "comment", "--body", "b", "--link", "pull:1", "--link", "commit:",
       "--link", "nocolon"},
      {}, {}, {}, "", "invalid link 'commit:', expected non-empty kind and target\n", 1},
-    // create missing body before links
-    {{"create-reply", kRepo, "42", "--kind", "comment", "--link", "bad"}, {}, {}, {},
+    {"create missing body before links",
+     {"create-reply", kRepo, "42", "--kind", "comment", "--link", "bad"}, {}, {}, {},
      "", "--body is required\n", 1},
-    // create stdin read before links
-    {{"create-reply", kRepo, "42", "--kind", "comment", "--body", "-", "--link", "bad"},
+    {"create stdin read before links",
+     {"create-reply", kRepo, "42", "--kind", "comment", "--body", "-", "--link", "bad"},
      std::string("\xFF\xFE"), {}, {}, "", "failed to read pull body from stdin\n", 1},
-    // create missing body after self lookup
-    {{"create-reply", "website", "42", "--kind", "comment"}, {},
-     {self_answer()}, {self_lookup()}, "", "--body is required\n", 1},
+    {"create missing body after self lookup", {"create-reply", "website", "42", "--kind", "comment"}, {},
+     {self_answer("ann")}, {self_lookup()}, "", "--body is required\n", 1},
 
     // list-replies and list-thread-participants
-    // list replies without sort has no query
-    {{"list-replies", kRepo, "42"}, {}, {json_answer("[]")},
+    {"list replies without sort has no query", {"list-replies", kRepo, "42"}, {}, {{200, "[]"}},
      {{"GET", kReplies, ""}}, "[]\n", "", 0},
-    // list replies sort takes hyphen value
-    {{"list-replies", kRepo, "42", "--sort", "-activity"}, {}, {json_answer("[]")},
+    {"list replies sort takes hyphen value", {"list-replies", kRepo, "42", "--sort", "-activity"}, {}, {{200, "[]"}},
      {{"GET", kReplies + "?sort=-activity", ""}}, "[]\n", "", 0},
-    // participants without paging has no query
-    {{"list-thread-participants", kRepo, "42"}, {}, {json_answer("[]")},
+    {"participants without paging has no query", {"list-thread-participants", kRepo, "42"}, {}, {{200, "[]"}},
      {{"GET", kThread + "/participants", ""}}, "[]\n", "", 0},
-    // participants paging
-    {{"list-thread-participants", kRepo, "42", "--per-page", "50", "--page", "2"}, {},
-     {json_answer("[]")}, {{"GET", kThread + "/participants?page=2&per_page=50", ""}}, "[]\n", "", 0},
+    {"participants paging", {"list-thread-participants", kRepo, "42", "--per-page", "50", "--page", "2"}, {},
+     {{200, "[]"}}, {{"GET", kThread + "/participants?page=2&per_page=50", ""}}, "[]\n", "", 0},
 
     // one reply
-    // get reply
-    {{"get-reply", kRepo, "42", "5"}, {}, {json_answer(kAnswer)}, {{"GET", kReply5, ""}}, kAnswer + "\n", "",
+    {"get reply", {"get-reply", kRepo, "42", "5"}, {}, {{200, kAnswer}}, {{"GET", kReply5, ""}}, kAnswer + "\n", "",
      0},
-    // get reply negative numbers
-    {{"get-reply", kRepo, "--", "-42", "-5"}, {}, {json_answer("", 404)},
+    {"get reply negative numbers", {"get-reply", kRepo, "--", "-42", "-5"}, {}, {{404, ""}},
      {{"GET", "/v1/teams/platform/repos/website/threads/-42/replies/-5", ""}}, "",
      "request failed with status 404 Not Found\n", 1},
-    // update without options sends empty object
-    {{"update-reply", kRepo, "42", "5"}, {}, {json_answer(kAnswer)},
+    {"update without options sends empty object", {"update-reply", kRepo, "42", "5"}, {}, {{200, kAnswer}},
      {{"PATCH", kReply5, "{}"}}, kAnswer + "\n", "", 0},
-    // update every key in record order
-    {{"update-reply", kRepo, "42", "5", "--link", "commit:e9ce311", "--status", "accepted", "--link", "pull:17",
+    {"update every key in record order",
+     {"update-reply", kRepo, "42", "5", "--link", "commit:e9ce311", "--status", "accepted", "--link", "pull:17",
       "--kind", "decision", "--body", "-"},
-     "final", {json_answer(kAnswer)},
+     "final", {{200, kAnswer}},
      {{"PATCH", kReply5,
        R"({"body":"final","kind":"decision","status":"accepted",)"
        R"("links":[{"kind":"commit","target":"e9ce311"},{"kind":"pull","target":"17"}]})"}},
      kAnswer + "\n", "", 0},
-    // update bad link
-    {{"update-reply", kRepo, "42", "5", "--link", "commit"}, {}, {}, {}, "",
+    {"update bad link", {"update-reply", kRepo, "42", "5", "--link", "commit"}, {}, {}, {}, "",
      "invalid link 'commit', expected 'kind:target'\n", 1},
-    // update body stdin not utf8
-    {{"update-reply", kRepo, "42", "5", "--body", "-"}, std::string("a\x80"), {}, {}, "",
+    {"update body stdin not utf8", {"update-reply", kRepo, "42", "5", "--body", "-"}, std::string("a\x80"), {}, {}, "",
      "failed to read pull body from stdin\n", 1},
-    // delete reply
-    {{"delete-reply", kRepo, "42", "5"}, {}, {json_answer("", 204)}, {{"DELETE", kReply5, ""}}, "", "", 0},
+    {"delete reply", {"delete-reply", kRepo, "42", "5"}, {}, {{204, ""}}, {{"DELETE", kReply5, ""}}, "", "", 0},
 
     // versions
-    // list versions
-    {{"list-reply-versions", kRepo, "42", "5"}, {}, {json_answer("[]")},
+    {"list versions", {"list-reply-versions", kRepo, "42", "5"}, {}, {{200, "[]"}},
      {{"GET", kReply5 + "/versions", ""}}, "[]\n", "", 0},
-    // get version
-    {{"get-reply-version", "ann/website", "42", "5", "2"}, {}, {json_answer(kAnswer)},
+    {"get version", {"get-reply-version", "ann/website", "42", "5", "2"}, {}, {{200, kAnswer}},
      {{"GET", "/v1/users/ann/repos/website/threads/42/replies/5/versions/2", ""}}, kAnswer + "\n", "", 0},
-    // delete version failed
-    {{"delete-reply-version", kRepo, "42", "5", "2"}, {}, {json_answer("in use", 409)},
+    {"delete version failed", {"delete-reply-version", kRepo, "42", "5", "2"}, {}, {{409, "in use"}},
      {{"DELETE", kReply5 + "/versions/2", ""}}, "", "in use\nrequest failed with status 409 Conflict\n", 1},
 };
 
 TEST(RepliesFamily, SendsAndPrintsExactly) {
-    for (const FamilyRow& row : kRows) expect_row(row);
+    for (const Row& row : kRows) check_row(row);
 }
 
 TEST(RepliesFamily, ParserRefusesWhatTheDefinitionsForbid) {
@@ -130,7 +111,7 @@ TEST(RepliesFamily, ParserRefusesWhatTheDefinitionsForbid) {
              {"get-reply-version", kRepo, "42", "5"},
              {"list-thread-participants", kRepo, "42", "--page", "-1"},
          }) {
-        expect_refused(args);
+        check_row(refused("", args));
     }
 }
 

@@ -2,21 +2,19 @@
 // delete-team, list-members, create-member, update-member and delete-member.
 
 #include "catalogue/catalogue.hpp"
-#include "e2e/family_rows.hpp"
+#include "support/family_table.hpp"
 
 namespace quarnel::testing {
 namespace {
 
-using namespace family;
-
 const std::string kTeam = R"({"slug":"platform"})";
 
-FamilyRow one_request(std::vector<std::string> args, SentRequest sent) {
-    return {std::move(args), {}, {json_answer(kTeam)}, {std::move(sent)}, kTeam + "\n", "", 0};
+Row one_request(std::vector<std::string> args, ExpectedRequest sent) {
+    return {.args = std::move(args), .answers = {{200, kTeam}}, .requests = {std::move(sent)}, .out = kTeam + "\n"};
 }
 
 TEST(TeamsFamily, SendsTheRequestOfEachSubcommand) {
-    const std::vector<FamilyRow> rows = {
+    const std::vector<Row> rows = {
         // list-teams: paging pairs follow the path's own "all=true"
         one_request({"list-teams"}, {"GET", "/v1/teams", ""}),
         one_request({"list-teams", "--all"}, {"GET", "/v1/teams?all=true", ""}),
@@ -57,17 +55,19 @@ TEST(TeamsFamily, SendsTheRequestOfEachSubcommand) {
         // self is an ordinary name here, and every name stays one path segment
         one_request({"delete-member", "self", "self"}, {"DELETE", "/v1/teams/self/members/self", ""}),
         one_request({"get-team", "teams/platform"}, {"GET", "/v1/teams/teams%2Fplatform", ""}),
-        {{"delete-member", "platform", "."}, {}, {}, {}, "", "invalid path segment '.'\n", 1},
+        {"delete member dot segment fails",
+         {"delete-member", "platform", "."}, {}, {}, {}, "", "invalid path segment '.'\n", 1},
 
-        {{"delete-team", "platform"},
+        {"delete team server error",
+         {"delete-team", "platform"},
          {},
-         {json_answer(R"({"error":"boom"})", 500)},
+         {{500, R"({"error":"boom"})"}},
          {{"DELETE", "/v1/teams/platform", ""}},
          "",
          "{\"error\":\"boom\"}\nrequest failed with status 500 Internal Server Error\n",
          1},
     };
-    for (const auto& row : rows) expect_row(row);
+    for (const auto& row : rows) check_row(row);
 }
 
 TEST(TeamsFamily, ParserRefusesWhatTheDefinitionsForbid) {
@@ -83,7 +83,7 @@ TEST(TeamsFamily, ParserRefusesWhatTheDefinitionsForbid) {
              {"delete-member", "platform"},
              {"get-team", "-platform"},
          }) {
-        expect_refused(args);
+        check_row(refused("", args));
     }
 }
 

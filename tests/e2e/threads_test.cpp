@@ -1,14 +1,12 @@
 // End-to-end table of the thread subcommands.
 
-#include "e2e/family_rows.hpp"
+#include "support/family_table.hpp"
 
 #include <string>
 #include <vector>
 
 namespace quarnel::testing {
 namespace {
-
-using namespace family;
 
 const std::string kRepo = "teams/platform/website";
 const std::string kThreads = "/v1/teams/platform/repos/website/threads";
@@ -38,120 +36,99 @@ const std::string kTreeRepliesPrinted =
     R"("parent_reply_number":1,"reply_number":2}],"reply_number":1},)"
     R"({"body":"second","children":[],"reply_number":4}])";
 
-const std::vector<FamilyRow> kRows = {
+const std::vector<Row> kRows = {
     // list-threads
-    // list no option opens empty query
-    {{"list-threads", kRepo}, {}, {json_answer("[]")},
+    {"list no option opens empty query", {"list-threads", kRepo}, {}, {{200, "[]"}},
      {{"GET", kThreads + "?", ""}}, "[]\n", "", 0},
-    // list sort before filters
-    {{"list-threads", kRepo, "--status", "open", "--status", "draft", "--sort", "-activity"}, {}, {json_answer("[]")},
+    {"list sort before filters",
+     {"list-threads", kRepo, "--status", "open", "--status", "draft", "--sort", "-activity"}, {}, {{200, "[]"}},
      {{"GET", kThreads + "?sort=-activity&status=open&status=draft", ""}}, "[]\n", "", 0},
-    // list filters in fixed order
-    {{"list-threads", kRepo, "--size", "small", "--kind", "task", "--priority", "now", "--page", "2", "--kind",
+    {"list filters in fixed order",
+     {"list-threads", kRepo, "--size", "small", "--kind", "task", "--priority", "now", "--page", "2", "--kind",
       "change"},
-     {}, {json_answer("[]")},
+     {}, {{200, "[]"}},
      {{"GET", kThreads + "?page=2&priority=now&kind=task&kind=change&size=small", ""}}, "[]\n", "", 0},
-    // list search is encoded and last
-    {{"list-threads", kRepo, "--search", "auth token&x", "--status", "open", "--per-page", "0"},
+    {"list search is encoded and last",
+     {"list-threads", kRepo, "--search", "auth token&x", "--status", "open", "--per-page", "0"},
      {},
-     {json_answer("[]")},
+     {{200, "[]"}},
      {{"GET", kThreads + "?per_page=0&status=open&search=auth+token%26x", ""}}, "[]\n", "", 0},
-    // list empty search is sent
-    {{"list-threads", kRepo, "--search", ""}, {}, {json_answer("[]")},
+    {"list empty search is sent", {"list-threads", kRepo, "--search", ""}, {}, {{200, "[]"}},
      {{"GET", kThreads + "?search=", ""}}, "[]\n", "", 0},
-    // list bare slug looks up self first
-    {{"list-threads", "website"}, {}, {self_answer(), json_answer("[]")},
+    {"list bare slug looks up self first", {"list-threads", "website"}, {}, {self_answer("ann"), {200, "[]"}},
      {self_lookup(), {"GET", "/v1/users/ann/repos/website/threads?", ""}}, "[]\n", "", 0},
-    // list failed self lookup sends nothing more
-    {{"list-threads", "website"}, {}, {json_answer("no token", 401)},
+    {"list failed self lookup sends nothing more", {"list-threads", "website"}, {}, {{401, "no token"}},
      {self_lookup()}, "", "no token\nrequest failed with status 401 Unauthorized\n", 1},
-    // list invalid locator sends nothing
-    {{"list-threads", "a b"}, {}, {}, {}, "",
+    {"list invalid locator sends nothing", {"list-threads", "a b"}, {}, {}, {}, "",
      "invalid repo locator 'a b', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
      "'<repo_slug>'\n",
      1},
 
     // create-thread
-    // create keys in record order
-    {{"create-thread", kRepo, "--size", "large", "--priority", "now", "--status", "open", "--kind", "task", "--body",
+    {"create keys in record order",
+     {"create-thread", kRepo, "--size", "large", "--priority", "now", "--status", "open", "--kind", "task", "--body",
       "Text", "--title", "Add search"},
-     {}, {json_answer(kAnswer, 201)},
+     {}, {{201, kAnswer}},
      {{"POST", kThreads,
        R"({"title":"Add search","body":"Text","kind":"task","status":"open","priority":"now","size":"large"})"}},
      kAnswer + "\n", "", 0},
-    // create optional keys left out
-    {{"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {json_answer(kAnswer, 201)},
+    {"create optional keys left out", {"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {{201, kAnswer}},
      {{"POST", kThreads, R"({"title":"","body":" -"})"}}, kAnswer + "\n", "", 0},
-    // create without body fails
-    {{"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
-    // create without body after self lookup
-    {{"create-thread", "website", "--title", "T"}, {}, {self_answer()},
+    {"create without body fails", {"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
+    {"create without body after self lookup", {"create-thread", "website", "--title", "T"}, {}, {self_answer("ann")},
      {self_lookup()}, "", "--body is required\n", 1},
-    // create body from stdin keeps newline
-    {{"create-thread", "website", "--title", "Add search", "--body", "-"},
-     "Description\n", {self_answer(), json_answer(kAnswer, 201)},
+    {"create body from stdin keeps newline", {"create-thread", "website", "--title", "Add search", "--body", "-"},
+     "Description\n", {self_answer("ann"), {201, kAnswer}},
      {self_lookup(),
       {"POST", "/v1/users/ann/repos/website/threads", R"({"title":"Add search","body":"Description\n"})"}},
      kAnswer + "\n", "", 0},
-    // create body from empty stdin
-    {{"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {json_answer(kAnswer, 201)},
+    {"create body from empty stdin", {"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {{201, kAnswer}},
      {{"POST", kThreads, R"({"title":"T","body":""})"}}, kAnswer + "\n", "", 0},
-    // create body stdin not utf8
-    {{"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
+    {"create body stdin not utf8", {"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
      "failed to read pull body from stdin\n", 1},
 
     // update-thread
-    // update without options sends empty object
-    {{"update-thread", kRepo, "42"}, {}, {json_answer(kAnswer)},
+    {"update without options sends empty object", {"update-thread", kRepo, "42"}, {}, {{200, kAnswer}},
      {{"PATCH", kThread42, "{}"}}, kAnswer + "\n", "", 0},
-    // update every field body from stdin
-    {{"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
+    {"update every field body from stdin",
+     {"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
       "change", "--priority", "later", "--", "-7"},
-     "no newline \t\"end\"", {json_answer(kAnswer)},
+     "no newline \t\"end\"", {{200, kAnswer}},
      {{"PATCH", kThreads + "/-7",
        R"({"title":"New","body":"no newline \t\"end\"","kind":"change","status":"done",)"
        R"("priority":"later","size":"small"})"}},
      kAnswer + "\n", "", 0},
-    // update body stdin not utf8
-    {{"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
+    {"update body stdin not utf8", {"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
      "failed to read pull body from stdin\n", 1},
 
     // delete-thread and get-thread
-    // delete empty answer prints nothing
-    {{"delete-thread", kRepo, "42"}, {}, {json_answer("", 204)},
+    {"delete empty answer prints nothing", {"delete-thread", kRepo, "42"}, {}, {{204, ""}},
      {{"DELETE", kThread42, ""}}, "", "", 0},
-    // get thread
-    {{"get-thread", "ann/website", "42"}, {}, {json_answer(kAnswer)},
+    {"get thread", {"get-thread", "ann/website", "42"}, {}, {{200, kAnswer}},
      {{"GET", "/v1/users/ann/repos/website/threads/42", ""}}, kAnswer + "\n", "", 0},
-    // get thread missing
-    {{"get-thread", kRepo, "42"}, {}, {json_answer("not found", 404)}, {{"GET", kThread42, ""}}, "",
+    {"get thread missing", {"get-thread", kRepo, "42"}, {}, {{404, "not found"}}, {{"GET", kThread42, ""}}, "",
      "not found\nrequest failed with status 404 Not Found\n", 1},
 
     // get-thread-tree
-    // tree assembles both answers
-    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer(kTreeThread), json_answer(kTreeReplies)},
+    {"tree assembles both answers", {"get-thread-tree", kRepo, "42"}, {}, {{200, kTreeThread}, {200, kTreeReplies}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}},
      R"({"replies":)" + kTreeRepliesPrinted + R"(,"thread":)" + kTreeThreadPrinted + "}\n", "", 0},
-    // tree sort goes on replies only
-    {{"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
-     {json_answer(R"("closed")"), json_answer("null")},
+    {"tree sort goes on replies only", {"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
+     {{200, R"("closed")"}, {200, "null"}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=-created", ""}},
      R"({"replies":null,"thread":"closed"})" "\n", "", 0},
-    // tree missing thread sends no replies request
-    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer("gone", 404)},
+    {"tree missing thread sends no replies request", {"get-thread-tree", kRepo, "42"}, {}, {{404, "gone"}},
      {{"GET", kThread42, ""}}, "", "gone\nrequest failed with status 404 Not Found\n", 1},
-    // tree replies not json
-    {{"get-thread-tree", kRepo, "42"}, {}, {json_answer("{}"), json_answer("[1,]")},
+    {"tree replies not json", {"get-thread-tree", kRepo, "42"}, {}, {{200, "{}"}, {200, "[1,]"}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}}, "",
      "failed to parse JSON response: error decoding response body\n", 1},
-    // tree replies failed
-    {{"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {json_answer("{}"), json_answer("", 500)},
+    {"tree replies failed", {"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {{200, "{}"}, {500, ""}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=activity", ""}}, "",
      "request failed with status 500 Internal Server Error\n", 1},
 };
 
 TEST(ThreadsFamily, SendsAndPrintsExactly) {
-    for (const FamilyRow& row : kRows) expect_row(row);
+    for (const Row& row : kRows) check_row(row);
 }
 
 TEST(ThreadsFamily, ParserRefusesWhatTheDefinitionsForbid) {
@@ -164,7 +141,7 @@ TEST(ThreadsFamily, ParserRefusesWhatTheDefinitionsForbid) {
              {"get-thread", kRepo, "2147483648"},
              {"update-thread", kRepo, "-7"},
          }) {
-        expect_refused(args);
+        check_row(refused("", args));
     }
 }
 

@@ -10,7 +10,7 @@
 #include <regex>
 #include <sstream>
 
-#include "family_rows.hpp"
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -58,15 +58,15 @@ std::string read_file(const std::string& path) {
 TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
     const Answer ok{200, R"({"ok":true})"};
     const std::string repo = "/v1/users/alice/repos/website";
-    const std::vector<family::FamilyRow> rows = {
-        {{"list-file-uploads", "teams/platform/website"},
+    const std::vector<Row> rows = {
+        {"", {"list-file-uploads", "teams/platform/website"},
          std::nullopt,
          {ok},
          {{"GET", "/v1/teams/platform/repos/website/uploads", ""}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
+        {"", {"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
          std::nullopt,
          {Answer{200, kSelf}, ok},
          {{"GET", "/v1/users/self", ""}, {"GET", repo + "/uploads?page=2&per_page=50", ""}},
@@ -74,71 +74,71 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          0},
         // The uuid positional is not checked; it goes into the path as one segment.
-        {{"get-file-upload", "alice/website", "not-a-uuid"},
+        {"", {"get-file-upload", "alice/website", "not-a-uuid"},
          std::nullopt,
          {ok},
          {{"GET", repo + "/uploads/not-a-uuid", ""}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"get-file-upload", "alice/website", "../x y"},
+        {"", {"get-file-upload", "alice/website", "../x y"},
          std::nullopt,
          {ok},
          {{"GET", repo + "/uploads/..%2Fx%20y", ""}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
-        {{"get-file-upload", "alice/website", kUuid},
+        {"", {"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
+        {"", {"get-file-upload", "alice/website", kUuid},
          std::nullopt,
          {Answer{404, R"({"error":"gone"})"}},
          {{"GET", repo + "/uploads/" + kUuid, ""}},
          "",
          "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n",
          1},
-        {{"update-file-upload", "alice/website", kUuid},
+        {"", {"update-file-upload", "alice/website", kUuid},
          std::nullopt,
          {ok},
          {{"PUT", repo + "/uploads/" + kUuid, "{}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"update-file-upload", "alice/website", kUuid, "--description", ""},
+        {"", {"update-file-upload", "alice/website", kUuid, "--description", ""},
          std::nullopt,
          {ok},
          {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"delete-file-upload", "alice/website", kUuid},
+        {"", {"delete-file-upload", "alice/website", kUuid},
          std::nullopt,
          {Answer{204, ""}},
          {{"DELETE", repo + "/uploads/" + kUuid, ""}},
          "",
          "",
          0},
-        {{"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
+        {"", {"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
          std::nullopt,
          {ok},
          {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
+        {"", {"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
          std::nullopt,
          {ok},
          {{"POST", repo + "/threads/42/replies/3/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
+        {"", {"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
          std::nullopt,
          {ok},
          {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {{"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
+        {"", {"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
           "--upload", std::string("urn:uuid:") + kUuid},
          std::nullopt,
          {Answer{204, ""}},
@@ -146,7 +146,7 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          "",
          0},
-        {{"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
+        {"", {"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
          std::nullopt,
          {Answer{204, ""}},
          {{"DELETE", repo + "/threads/7/attachments/" + kUuid, ""}},
@@ -154,28 +154,28 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          0},
         // The target is examined after the repo, then the review, then the upload.
-        {{"attach-file", "website", "--upload", "bad"},
+        {"", {"attach-file", "website", "--upload", "bad"},
          std::nullopt,
          {Answer{200, kSelf}},
          {{"GET", "/v1/users/self", ""}},
          "",
          kSelectTarget,
          1},
-        {{"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
+        {"", {"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
          std::nullopt,
          {},
          {},
          "",
          "invalid review UUID 'bad'\n",
          1},
-        {{"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
+        {"", {"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
          std::nullopt,
          {},
          {},
          "",
          "invalid upload UUID 'a1b2c3d4-...'\n",
          1},
-        {{"get-file-upload", "alice website", kUuid},
+        {"", {"get-file-upload", "alice website", kUuid},
          std::nullopt,
          {},
          {},
@@ -184,7 +184,7 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "'<username>/<repo_slug>', or '<repo_slug>'\n",
          1},
     };
-    for (const auto& row : rows) family::expect_row(row);
+    for (const auto& row : rows) check_row(row);
 }
 
 TEST(UploadsFamily, ParserRefusesMissingArgumentsAndTargetMixtures) {
@@ -197,7 +197,7 @@ TEST(UploadsFamily, ParserRefusesMissingArgumentsAndTargetMixtures) {
              std::vector<std::string>{"detach-file", "website", "--review", "R", "--upload", "U"},
              std::vector<std::string>{"detach-file", "website", "--thread", "x", "--upload", "U"},
          }) {
-        family::expect_refused(args);
+        check_row(refused("", args));
     }
 }
 
