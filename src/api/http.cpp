@@ -148,7 +148,9 @@ curl_slist* header_list(const Request& request) {
 Failure classify(CURLcode code, const Transfer& transfer) {
     if (code == CURLE_OK) return Failure::None;
     if (code == CURLE_TOO_MANY_REDIRECTS) return Failure::Redirect;
-    if (code == CURLE_UNSUPPORTED_PROTOCOL && transfer.block_has_location) return Failure::Redirect;
+    // A Location that names another scheme or is no URL at all cannot be followed.
+    const bool unusable_target = code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT;
+    if (unusable_target && transfer.block_has_location) return Failure::Redirect;
     return transfer.head_complete ? Failure::Body : Failure::Send;
 }
 

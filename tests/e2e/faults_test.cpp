@@ -282,9 +282,7 @@ void expect_redirect_refused(const std::string& location) {
 
 TEST(Faults, RedirectToAnotherScheme) { expect_redirect_refused("ftp://127.0.0.1/x"); }
 
-// The transport reports a target that is not a URL at all as a send failure
-// (src/api/http.cpp, classify); enable once it is a redirect failure.
-TEST(Faults, DISABLED_RedirectToATargetThatIsNoUrl) { expect_redirect_refused("http://[::1/"); }
+TEST(Faults, RedirectToATargetThatIsNoUrl) { expect_redirect_refused("http://[::1/"); }
 
 TEST(Faults, TokenFollowsARedirectOnlyToTheSameHostAndPort) {
     MockServer other;
