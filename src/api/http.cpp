@@ -1,12 +1,79 @@
 #include "api/http.hpp"
 
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <climits>
+#include <mutex>
 #include <stdexcept>
 
 namespace quarnel::http {
+
+namespace {
+
+// libcurl and the dozens of libraries it pulls in are loaded only when a
+// request is about to be made, so that --help, --version and command lines
+// that do not parse start as fast as a program without them.
+struct CurlLibrary {
+    CURLcode (*global_init)(long flags);
+    CURL* (*easy_init)();
+    CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
+    CURLcode (*easy_perform)(CURL* handle);
+    CURLcode (*easy_getinfo)(CURL* handle, CURLINFO info, ...);
+    void (*easy_reset)(CURL* handle);
+    void (*easy_cleanup)(CURL* handle);
+    const char* (*easy_strerror)(CURLcode code);
+    curl_slist* (*slist_append)(curl_slist* list, const char* text);
+    void (*slist_free_all)(curl_slist* list);
+};
+
+constexpr const char* kLibraryName = "libcurl.so.4";
+
+template <class Function>
+bool resolve(void* library, const char* name, Function& function) {
+    function = reinterpret_cast<Function>(::dlsym(library, name));
+    return function != nullptr;
+}
+
+// The library, or nullptr with the reason in `error`.
+const CurlLibrary* load_curl(std::string* error) {
+    static CurlLibrary library;
+    static std::string failure;
+    static std::once_flag loaded;
+    std::call_once(loaded, [] {
+        void* handle = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) {
+            failure = ::dlerror();
+            return;
+        }
+        const bool complete = resolve(handle, "curl_global_init", library.global_init) &&
+                              resolve(handle, "curl_easy_init", library.easy_init) &&
+                              resolve(handle, "curl_easy_setopt", library.easy_setopt) &&
+                              resolve(handle, "curl_easy_perform", library.easy_perform) &&
+                              resolve(handle, "curl_easy_getinfo", library.easy_getinfo) &&
+                              resolve(handle, "curl_easy_reset", library.easy_reset) &&
+                              resolve(handle, "curl_easy_cleanup", library.easy_cleanup) &&
+                              resolve(handle, "curl_easy_strerror", library.easy_strerror) &&
+                              resolve(handle, "curl_slist_append", library.slist_append) &&
+                              resolve(handle, "curl_slist_free_all", library.slist_free_all);
+        if (!complete) failure = std::string(kLibraryName) + " lacks a function this program needs";
+    });
+    if (!failure.empty()) {
+        if (error) *error = failure;
+        return nullptr;
+    }
+    return &library;
+}
+
+const CurlLibrary& curl() {
+    std::string error;
+    const CurlLibrary* library = load_curl(&error);
+    if (!library) throw std::runtime_error(error);
+    return *library;
+}
+
+}  // namespace
 
 namespace {
 
@@ -27,7 +94,7 @@ struct Transfer {
 
     long status() const {
         long code = 0;
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
+        curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
         return code;
     }
 
@@ -113,35 +180,35 @@ bool uses_tls(const std::string& url) { return starts_with_ignoring_case(url, "h
 // directory lets OpenSSL load only the roots a server's chain needs.
 void use_hashed_certificate_directory(CURL* handle) {
     if (::access(kCertificateDirectory, R_OK | X_OK) != 0) return;
-    curl_easy_setopt(handle, CURLOPT_CAINFO, nullptr);
-    curl_easy_setopt(handle, CURLOPT_CAPATH, kCertificateDirectory);
+    curl().easy_setopt(handle, CURLOPT_CAINFO, nullptr);
+    curl().easy_setopt(handle, CURLOPT_CAPATH, kCertificateDirectory);
 }
 
 void set_method_and_body(CURL* handle, const Request& request) {
     if (request.method == "GET") {
-        curl_easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        curl().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
     } else if (request.method == "POST") {
-        curl_easy_setopt(handle, CURLOPT_POST, 1L);
+        curl().easy_setopt(handle, CURLOPT_POST, 1L);
     } else {
-        curl_easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        curl().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
     }
     if (request.streamed_body) {
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, request.streamed_body->length);
-        curl_easy_setopt(handle, CURLOPT_READFUNCTION, on_read);
-        curl_easy_setopt(handle, CURLOPT_SEEKFUNCTION, on_seek);
+        curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, request.streamed_body->length);
+        curl().easy_setopt(handle, CURLOPT_READFUNCTION, on_read);
+        curl().easy_setopt(handle, CURLOPT_SEEKFUNCTION, on_seek);
     } else if (request.body || request.method == "POST") {
         static const std::string kEmpty;
         const std::string& body = request.body ? *request.body : kEmpty;
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl_easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+        curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
+        curl().easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
     }
 }
 
 curl_slist* header_list(const Request& request) {
     curl_slist* list = nullptr;
-    for (const auto& header : request.headers) list = curl_slist_append(list, header.c_str());
+    for (const auto& header : request.headers) list = curl().slist_append(list, header.c_str());
     // libcurl would add "Expect: 100-continue" to large bodies; send them at once.
-    if (request.body || request.streamed_body) list = curl_slist_append(list, "Expect:");
+    if (request.body || request.streamed_body) list = curl().slist_append(list, "Expect:");
     return list;
 }
 
@@ -157,53 +224,55 @@ Failure classify(CURLcode code, const Transfer& transfer) {
 }  // namespace
 
 bool global_init(std::string* error) {
-    const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) *error = curl_easy_strerror(code);
+    const CurlLibrary* library = load_curl(error);
+    if (!library) return false;
+    const CURLcode code = library->global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK) *error = library->easy_strerror(code);
     return code == CURLE_OK;
 }
 
-Connection::Connection() : handle_(curl_easy_init()) {
+Connection::Connection() : handle_(curl().easy_init()) {
     if (!handle_) throw std::runtime_error("failed to create a transfer handle");
 }
 
-Connection::~Connection() { curl_easy_cleanup(handle_); }
+Connection::~Connection() { curl().easy_cleanup(handle_); }
 
 Result Connection::perform(const Request& request, ResponseSink& sink) {
     Transfer transfer{handle_, &sink, request.streamed_body, false, false, false, 0, false, nullptr};
     char error_text[CURL_ERROR_SIZE] = {0};
-    curl_easy_reset(handle_);  // keeps the pooled connections
-    curl_easy_setopt(handle_, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(handle_, CURLOPT_ERRORBUFFER, error_text);
-    curl_easy_setopt(handle_, CURLOPT_USERAGENT, kUserAgent);
-    curl_easy_setopt(handle_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl_easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(handle_, CURLOPT_MAXREDIRS, 10L);
-    curl_easy_setopt(handle_, CURLOPT_AUTOREFERER, 1L);
+    curl().easy_reset(handle_);  // keeps the pooled connections
+    curl().easy_setopt(handle_, CURLOPT_URL, request.url.c_str());
+    curl().easy_setopt(handle_, CURLOPT_ERRORBUFFER, error_text);
+    curl().easy_setopt(handle_, CURLOPT_USERAGENT, kUserAgent);
+    curl().easy_setopt(handle_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl().easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl().easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl().easy_setopt(handle_, CURLOPT_MAXREDIRS, 10L);
+    curl().easy_setopt(handle_, CURLOPT_AUTOREFERER, 1L);
     // No time-outs: the connect phase would otherwise give up after 300 seconds.
-    curl_easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(INT_MAX / 1000));
-    curl_easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle_, CURLOPT_HEADERFUNCTION, on_header);
-    curl_easy_setopt(handle_, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(handle_, CURLOPT_WRITEFUNCTION, on_body);
-    curl_easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle_, CURLOPT_READDATA, &transfer);
-    curl_easy_setopt(handle_, CURLOPT_SEEKDATA, &transfer);
+    curl().easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(INT_MAX / 1000));
+    curl().easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
+    curl().easy_setopt(handle_, CURLOPT_HEADERFUNCTION, on_header);
+    curl().easy_setopt(handle_, CURLOPT_HEADERDATA, &transfer);
+    curl().easy_setopt(handle_, CURLOPT_WRITEFUNCTION, on_body);
+    curl().easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
+    curl().easy_setopt(handle_, CURLOPT_READDATA, &transfer);
+    curl().easy_setopt(handle_, CURLOPT_SEEKDATA, &transfer);
     if (uses_tls(request.url)) use_hashed_certificate_directory(handle_);
     set_method_and_body(handle_, request);
     curl_slist* headers = header_list(request);
-    curl_easy_setopt(handle_, CURLOPT_HTTPHEADER, headers);
+    curl().easy_setopt(handle_, CURLOPT_HTTPHEADER, headers);
 
-    const CURLcode code = curl_easy_perform(handle_);
-    curl_slist_free_all(headers);
+    const CURLcode code = curl().easy_perform(handle_);
+    curl().slist_free_all(headers);
     if (transfer.error) std::rethrow_exception(transfer.error);
 
     Result result;
     result.failure = classify(code, transfer);
-    result.detail = error_text[0] ? error_text : curl_easy_strerror(code);
+    result.detail = error_text[0] ? error_text : curl().easy_strerror(code);
     char* final_url = nullptr;
-    curl_easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &final_url);
+    curl().easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &final_url);
     result.final_url = final_url ? final_url : request.url;
     if (result.failure == Failure::None || result.failure == Failure::Body) transfer.begin_once();
     return result;
