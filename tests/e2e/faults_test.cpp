@@ -345,3 +345,34 @@ TEST(Faults, StandardInputClosedOrUnreadable) {
 
 }  // namespace
 }  // namespace quarnel::testing
+
+namespace quarnel::testing {
+namespace {
+
+// Files the command cannot read or write: the exact message, nothing sent
+// that should not be, and no file left behind.
+TEST(Faults, UnreadableUploadFileSendsNothing) {
+    MockServer server;
+    const RunResult result = run_cli({"create-file-upload", "alice/site", "--file", "/proc/self/mem"},
+                                     {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "failed to read upload file '/proc/self/mem'\n");
+    EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(Faults, DownloadIntoADirectoryThatCannotTakeTheFileLeavesNothing) {
+    MockServer server;
+    server.script({Answer{200, "content", "application/octet-stream"}});
+    const RunResult result =
+        run_cli({"download-file-upload-content", "alice/site", "67e55044-10b1-426f-9247-bb680e5fe0c8", "--output",
+                 "/proc/no-such-directory/out.bin"},
+                {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "No such file or directory (os error 2)\n");
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+}  // namespace
+}  // namespace quarnel::testing
