@@ -42,7 +42,7 @@ const CurlLibrary* load_curl(std::string* error) {
     static std::string failure;
     static std::once_flag loaded;
     std::call_once(loaded, [] {
-        void* handle = ::dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL);
+        void* handle = ::dlopen(kLibraryName, RTLD_LAZY | RTLD_LOCAL);
         if (!handle) {
             failure = ::dlerror();
             return;
