@@ -4,25 +4,11 @@
 
 #include <regex>
 
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
 namespace {
-
-struct Sent {
-    std::string method;
-    std::string target;
-    std::string body;
-};
-
-struct Row {
-    std::vector<std::string> args;
-    std::vector<Answer> answers;
-    std::vector<Sent> sent;
-    std::string out;
-    std::string err;
-    int status;
-};
 
 const Answer kSelf{200, R"({"username":"alice"})"};
 const Answer kOk{200, R"({"ok":true})"};
@@ -30,117 +16,109 @@ const std::string kPrinted = "{\"ok\":true}\n";
 const std::string kUuid = "550E8400-E29B-41D4-A716-446655440000";
 const std::string kUuidMessage = "--request-uuid must be a UUID\n";
 
-void expect_row(const Row& row) {
-    MockServer server;
-    server.script(row.answers);
-    const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
-    const std::string label = ::testing::PrintToString(row.args);
-    EXPECT_EQ(result.status, row.status) << label;
-    EXPECT_EQ(result.out, row.out) << label;
-    EXPECT_EQ(result.err, row.err) << label;
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), row.sent.size()) << label;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        EXPECT_EQ(requests[i].method, row.sent[i].method) << label;
-        EXPECT_EQ(requests[i].target, row.sent[i].target) << label;
-        EXPECT_EQ(requests[i].body, row.sent[i].body) << label;
-        const auto content_type = requests[i].header("content-type");
-        if (row.sent[i].body.empty()) {
-            EXPECT_FALSE(content_type) << label;
-        } else {
-            EXPECT_EQ(content_type, "application/json") << label;
-        }
-    }
+void check_rows(const std::vector<Row>& rows) {
+    for (const auto& row : rows) check_row(row);
 }
 
 TEST(LocksFamily, SendsTheRequestOfEachSubcommand) {
-    const std::vector<Row> rows = {
+    check_rows({
         // The typed request UUID goes out as typed, in each of its four forms.
-        {{"acquire-lock", "deploy", "--team", "platform", "--lease-seconds", "300", "--wait-seconds", "30",
-          "--request-uuid", kUuid},
-         {kOk},
-         {{"POST", "/v1/teams/platform/locks/deploy/tickets",
-           R"({"request_uuid":"550E8400-E29B-41D4-A716-446655440000","lease_seconds":300,"wait_seconds":30})"}},
-         kPrinted, "", 0},
-        {{"acquire-lock", "deploy", "--repo", "alice/website", "--request-uuid",
-          "{550e8400-e29b-41d4-a716-446655440000}"},
-         {kOk},
-         {{"POST", "/v1/users/alice/repos/website/locks/deploy/tickets",
-           R"({"request_uuid":"{550e8400-e29b-41d4-a716-446655440000}","lease_seconds":60,"wait_seconds":0})"}},
-         kPrinted, "", 0},
-        {{"acquire-lock", "deploy", "--repo", "teams/platform/website", "--request-uuid",
-          "urn:uuid:550e8400-e29b-41d4-a716-446655440000"},
-         {kOk},
-         {{"POST", "/v1/teams/platform/repos/website/locks/deploy/tickets",
-           R"({"request_uuid":"urn:uuid:550e8400-e29b-41d4-a716-446655440000","lease_seconds":60,"wait_seconds":0})"}},
-         kPrinted, "", 0},
-        // A bare repo slug is the caller's repo; counts have no bound of their own.
-        {{"acquire-lock", "deploy", "--repo", "website", "--request-uuid", "550e8400e29b41d4a716446655440000",
-          "--lease-seconds", "0", "--wait-seconds=-5"},
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""},
-          {"POST", "/v1/users/alice/repos/website/locks/deploy/tickets",
-           R"({"request_uuid":"550e8400e29b41d4a716446655440000","lease_seconds":0,"wait_seconds":-5})"}},
-         kPrinted, "", 0},
-        {{"get-lock-ticket", "deploy", "abc-123"},
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/locks/deploy/tickets/abc-123", ""}},
-         kPrinted, "", 0},
-        {{"heartbeat-lock-ticket", "deploy", "abc-123", "--repo", "teams/platform/website"},
-         {kOk},
-         {{"PUT", "/v1/teams/platform/repos/website/locks/deploy/tickets/abc-123", R"({"lease_seconds":60})"}},
-         kPrinted, "", 0},
-        {{"heartbeat-lock-ticket", "deploy", "abc-123", "--team", "platform", "--lease-seconds=-1"},
-         {kOk},
-         {{"PUT", "/v1/teams/platform/locks/deploy/tickets/abc-123", R"({"lease_seconds":-1})"}},
-         kPrinted, "", 0},
-        {{"release-lock-ticket", "deploy", "abc-123", "--team", "teams/platform"},
-         {kOk},
-         {{"DELETE", "/v1/teams/platform/locks/deploy/tickets/abc-123", ""}},
-         kPrinted, "", 0},
-        // Two parts name a user's repo, even when the first is "teams".
-        {{"get-lock-ticket", "deploy", "abc-123", "--repo", "teams/platform"},
-         {kOk},
-         {{"GET", "/v1/users/teams/repos/platform/locks/deploy/tickets/abc-123", ""}},
-         kPrinted, "", 0},
-        // Names and ids are encoded as one path segment each.
-        {{"get-lock-ticket", "db/main", "a b?c", "--team", "platform"},
-         {kOk},
-         {{"GET", "/v1/teams/platform/locks/db%2Fmain/tickets/a%20b%3Fc", ""}},
-         kPrinted, "", 0},
-    };
-    for (const auto& row : rows) expect_row(row);
+        {.name = "uuid_upper_case",
+         .args = {"acquire-lock", "deploy", "--team", "platform", "--lease-seconds", "300", "--wait-seconds", "30",
+                  "--request-uuid", kUuid},
+         .answers = {kOk},
+         .requests = {{"POST", "/v1/teams/platform/locks/deploy/tickets",
+                       R"({"request_uuid":"550E8400-E29B-41D4-A716-446655440000","lease_seconds":300,"wait_seconds":30})"}},
+         .out = kPrinted},
+        {.name = "uuid_braced",
+         .args = {"acquire-lock", "deploy", "--repo", "alice/website", "--request-uuid",
+                  "{550e8400-e29b-41d4-a716-446655440000}"},
+         .answers = {kOk},
+         .requests = {{"POST", "/v1/users/alice/repos/website/locks/deploy/tickets",
+                       R"({"request_uuid":"{550e8400-e29b-41d4-a716-446655440000}","lease_seconds":60,"wait_seconds":0})"}},
+         .out = kPrinted},
+        {.name = "uuid_urn",
+         .args = {"acquire-lock", "deploy", "--repo", "teams/platform/website", "--request-uuid",
+                  "urn:uuid:550e8400-e29b-41d4-a716-446655440000"},
+         .answers = {kOk},
+         .requests = {{"POST", "/v1/teams/platform/repos/website/locks/deploy/tickets",
+                       R"({"request_uuid":"urn:uuid:550e8400-e29b-41d4-a716-446655440000","lease_seconds":60,"wait_seconds":0})"}},
+         .out = kPrinted},
+        {.name = "uuid_simple_bare_repo_unbounded_counts",
+         .args = {"acquire-lock", "deploy", "--repo", "website", "--request-uuid", "550e8400e29b41d4a716446655440000",
+                  "--lease-seconds", "0", "--wait-seconds=-5"},
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(),
+                      {"POST", "/v1/users/alice/repos/website/locks/deploy/tickets",
+                       R"({"request_uuid":"550e8400e29b41d4a716446655440000","lease_seconds":0,"wait_seconds":-5})"}},
+         .out = kPrinted},
+        {.args = {"get-lock-ticket", "deploy", "abc-123"},
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(), {"GET", "/v1/users/alice/locks/deploy/tickets/abc-123"}},
+         .out = kPrinted},
+        {.args = {"heartbeat-lock-ticket", "deploy", "abc-123", "--repo", "teams/platform/website"},
+         .answers = {kOk},
+         .requests = {{"PUT", "/v1/teams/platform/repos/website/locks/deploy/tickets/abc-123", R"({"lease_seconds":60})"}},
+         .out = kPrinted},
+        {.args = {"heartbeat-lock-ticket", "deploy", "abc-123", "--team", "platform", "--lease-seconds=-1"},
+         .answers = {kOk},
+         .requests = {{"PUT", "/v1/teams/platform/locks/deploy/tickets/abc-123", R"({"lease_seconds":-1})"}},
+         .out = kPrinted},
+        {.args = {"release-lock-ticket", "deploy", "abc-123", "--team", "teams/platform"},
+         .answers = {kOk},
+         .requests = {{"DELETE", "/v1/teams/platform/locks/deploy/tickets/abc-123"}},
+         .out = kPrinted},
+        {.name = "two_parts_name_a_user_repo_even_teams",
+         .args = {"get-lock-ticket", "deploy", "abc-123", "--repo", "teams/platform"},
+         .answers = {kOk},
+         .requests = {{"GET", "/v1/users/teams/repos/platform/locks/deploy/tickets/abc-123"}},
+         .out = kPrinted},
+        {.name = "names_and_ids_are_one_path_segment_each",
+         .args = {"get-lock-ticket", "db/main", "a b?c", "--team", "platform"},
+         .answers = {kOk},
+         .requests = {{"GET", "/v1/teams/platform/locks/db%2Fmain/tickets/a%20b%3Fc"}},
+         .out = kPrinted},
+    });
 }
 
 TEST(LocksFamily, ReportsEachFailureOfItsOwnStep) {
-    const std::vector<Row> rows = {
+    check_rows({
         // The request UUID is checked before the scope lookup.
-        {{"acquire-lock", "deploy", "--request-uuid", "deploy-1"}, {}, {}, "", kUuidMessage, 1},
-        {{"acquire-lock", "deploy", "--request-uuid", "550e8400e29b41d4a71644665544000"}, {}, {}, "", kUuidMessage, 1},
-        {{"acquire-lock", "deploy", "--request-uuid", "550e8400-e29b-41d4-a716-44665544000g"},
-         {}, {}, "", kUuidMessage, 1},
-        {{"acquire-lock", "deploy", "--team", ""},
-         {}, {}, "", "invalid owner locator 'teams/', expected 'teams/<team_slug>' or '<username>'\n", 1},
-        {{"release-lock-ticket", "deploy", "abc-123", "--repo", "my repo"},
-         {},
-         {},
-         "",
-         "invalid repo locator 'my repo', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
-         "'<repo_slug>'\n",
-         1},
-        {{"get-lock-ticket", "deploy", "..", "--team", "platform"}, {}, {}, "", "invalid path segment '..'\n", 1},
-        // A failed user lookup stops the command before its own request.
-        {{"heartbeat-lock-ticket", "deploy", "abc-123"},
-         {Answer{401, R"({"error":"bad token"})"}},
-         {{"GET", "/v1/users/self", ""}},
-         "", "{\"error\":\"bad token\"}\nrequest failed with status 401 Unauthorized\n", 1},
-        {{"acquire-lock", "deploy", "--team", "platform", "--request-uuid", kUuid},
-         {Answer{409, R"({"error":"held"})"}},
-         {{"POST", "/v1/teams/platform/locks/deploy/tickets",
-           R"({"request_uuid":"550E8400-E29B-41D4-A716-446655440000","lease_seconds":60,"wait_seconds":0})"}},
-         "", "{\"error\":\"held\"}\nrequest failed with status 409 Conflict\n", 1},
-    };
-    for (const auto& row : rows) expect_row(row);
+        {.name = "uuid_not_hex",
+         .args = {"acquire-lock", "deploy", "--request-uuid", "deploy-1"},
+         .err = kUuidMessage,
+         .status = 1},
+        {.name = "uuid_one_digit_short",
+         .args = {"acquire-lock", "deploy", "--request-uuid", "550e8400e29b41d4a71644665544000"},
+         .err = kUuidMessage,
+         .status = 1},
+        {.name = "uuid_with_a_non_hex_digit",
+         .args = {"acquire-lock", "deploy", "--request-uuid", "550e8400-e29b-41d4-a716-44665544000g"},
+         .err = kUuidMessage,
+         .status = 1},
+        {.args = {"acquire-lock", "deploy", "--team", ""},
+         .err = "invalid owner locator 'teams/', expected 'teams/<team_slug>' or '<username>'\n",
+         .status = 1},
+        {.args = {"release-lock-ticket", "deploy", "abc-123", "--repo", "my repo"},
+         .err = "invalid repo locator 'my repo', expected 'teams/<team_slug>/<repo_slug>', "
+                "'<username>/<repo_slug>', or '<repo_slug>'\n",
+         .status = 1},
+        {.args = {"get-lock-ticket", "deploy", "..", "--team", "platform"},
+         .err = "invalid path segment '..'\n",
+         .status = 1},
+        {.name = "failed_user_lookup_stops_the_command",
+         .args = {"heartbeat-lock-ticket", "deploy", "abc-123"},
+         .answers = {Answer{401, R"({"error":"bad token"})"}},
+         .requests = {self_lookup()},
+         .err = "{\"error\":\"bad token\"}\nrequest failed with status 401 Unauthorized\n",
+         .status = 1},
+        {.args = {"acquire-lock", "deploy", "--team", "platform", "--request-uuid", kUuid},
+         .answers = {Answer{409, R"({"error":"held"})"}},
+         .requests = {{"POST", "/v1/teams/platform/locks/deploy/tickets",
+                       R"({"request_uuid":"550E8400-E29B-41D4-A716-446655440000","lease_seconds":60,"wait_seconds":0})"}},
+         .err = "{\"error\":\"held\"}\nrequest failed with status 409 Conflict\n",
+         .status = 1},
+    });
 }
 
 TEST(LocksFamily, GeneratesAFreshVersionFourRequestUuid) {

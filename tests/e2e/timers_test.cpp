@@ -2,173 +2,134 @@
 
 #include <gtest/gtest.h>
 
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
 namespace {
-
-struct Sent {
-    std::string method;
-    std::string target;
-    std::string body;
-};
-
-struct Row {
-    std::vector<std::string> args;
-    std::optional<std::string> stdin_text;
-    std::vector<Answer> answers;
-    std::vector<Sent> sent;
-    std::string out;
-    std::string err;
-    int status;
-};
 
 const Answer kSelf{200, R"({"username":"alice"})"};
 const Answer kOk{200, R"({"ok":true})"};
 const std::string kPrinted = "{\"ok\":true}\n";
 const std::string kBadStdin = "failed to read pull body from stdin\n";
 
-void expect_row(const Row& row) {
-    MockServer server;
-    server.script(row.answers);
-    const RunResult result =
-        run_cli(row.args, {.env = api_env(server.base_url()), .stdin_text = row.stdin_text});
-    const std::string label = ::testing::PrintToString(row.args);
-    EXPECT_EQ(result.status, row.status) << label;
-    EXPECT_EQ(result.out, row.out) << label;
-    EXPECT_EQ(result.err, row.err) << label;
-    const auto requests = server.requests();
-    ASSERT_EQ(requests.size(), row.sent.size()) << label;
-    for (std::size_t i = 0; i < requests.size(); ++i) {
-        EXPECT_EQ(requests[i].method, row.sent[i].method) << label;
-        EXPECT_EQ(requests[i].target, row.sent[i].target) << label;
-        EXPECT_EQ(requests[i].body, row.sent[i].body) << label;
-        const auto content_type = requests[i].header("content-type");
-        if (row.sent[i].body.empty()) {
-            EXPECT_FALSE(content_type) << label;
-        } else {
-            EXPECT_EQ(content_type, "application/json") << label;
-        }
-    }
+void check_rows(const std::vector<Row>& rows) {
+    for (const auto& row : rows) check_row(row);
 }
 
 TEST(TimersFamily, SendsTheRequestOfEachSubcommand) {
-    const std::vector<Row> rows = {
-        {{"list-timers"},
-         {},
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/timers", ""}},
-         kPrinted, "", 0},
-        {{"list-timers", "--repo", "teams/platform/website", "--status", "active"},
-         {},
-         {kOk},
-         {{"GET", "/v1/teams/platform/repos/website/timers?status=active", ""}},
-         kPrinted, "", 0},
-        {{"get-timer", "abc-123", "--team", "teams/platform"},
-         {},
-         {kOk},
-         {{"GET", "/v1/teams/platform/timers/abc-123", ""}},
-         kPrinted, "", 0},
-        {{"delete-timer", "abc-123", "--team", "platform"},
-         {},
-         {kOk},
-         {{"DELETE", "/v1/teams/platform/timers/abc-123", ""}},
-         kPrinted, "", 0},
-        {{"delete-timer", "abc-123", "--repo", "website"},
-         {},
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""}, {"DELETE", "/v1/users/alice/repos/website/timers/abc-123", ""}},
-         kPrinted, "", 0},
-        // The timer id is encoded as one path segment.
-        {{"get-timer", "a/b", "--repo", "alice/website"},
-         {},
-         {kOk},
-         {{"GET", "/v1/users/alice/repos/website/timers/a%2Fb", ""}},
-         kPrinted, "", 0},
-        {{"create-timer", "stand up", "--run-in", "5m"},
-         {},
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""}, {"POST", "/v1/users/alice/timers", R"({"message":"stand up","run_in":"5m"})"}},
-         kPrinted, "", 0},
-        {{"create-timer", "daily standup", "--team", "platform", "--time-of-day", "09:00", "--days-of-week",
-          "Mon,Tue,Wed,Thu,Fri", "--timezone", "UTC"},
-         {},
-         {kOk},
-         {{"POST", "/v1/teams/platform/timers",
-           R"({"message":"daily standup","time_of_day":"09:00","days_of_week":["Mon","Tue","Wed","Thu","Fri"],)"
-           R"("timezone":"UTC"})"}},
-         kPrinted, "", 0},
+    check_rows({
+        {.args = {"list-timers"},
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(), {"GET", "/v1/users/alice/timers"}},
+         .out = kPrinted},
+        {.args = {"list-timers", "--repo", "teams/platform/website", "--status", "active"},
+         .answers = {kOk},
+         .requests = {{"GET", "/v1/teams/platform/repos/website/timers?status=active"}},
+         .out = kPrinted},
+        {.args = {"get-timer", "abc-123", "--team", "teams/platform"},
+         .answers = {kOk},
+         .requests = {{"GET", "/v1/teams/platform/timers/abc-123"}},
+         .out = kPrinted},
+        {.args = {"delete-timer", "abc-123", "--team", "platform"},
+         .answers = {kOk},
+         .requests = {{"DELETE", "/v1/teams/platform/timers/abc-123"}},
+         .out = kPrinted},
+        {.args = {"delete-timer", "abc-123", "--repo", "website"},
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(), {"DELETE", "/v1/users/alice/repos/website/timers/abc-123"}},
+         .out = kPrinted},
+        {.name = "timer_id_is_one_path_segment",
+         .args = {"get-timer", "a/b", "--repo", "alice/website"},
+         .answers = {kOk},
+         .requests = {{"GET", "/v1/users/alice/repos/website/timers/a%2Fb"}},
+         .out = kPrinted},
+        {.args = {"create-timer", "stand up", "--run-in", "5m"},
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(), {"POST", "/v1/users/alice/timers", R"({"message":"stand up","run_in":"5m"})"}},
+         .out = kPrinted},
+        {.args = {"create-timer", "daily standup", "--team", "platform", "--time-of-day", "09:00", "--days-of-week",
+                  "Mon,Tue,Wed,Thu,Fri", "--timezone", "UTC"},
+         .answers = {kOk},
+         .requests = {{"POST", "/v1/teams/platform/timers",
+                       R"({"message":"daily standup","time_of_day":"09:00","days_of_week":["Mon","Tue","Wed","Thu","Fri"],)"
+                       R"("timezone":"UTC"})"}},
+         .out = kPrinted},
         // The message defaults to standard input, read whole, newline included.
-        {{"create-timer", "--every-seconds", "3600", "--status", "paused"},
-         "piped message\n",
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""},
-          {"POST", "/v1/users/alice/timers",
-           R"({"message":"piped message\n","status":"paused","every_seconds":3600})"}}, kPrinted, "", 0},
-        {{"create-timer", "--run-in", "1h", "--team", "platform"},
-         "",
-         {kOk},
-         {{"POST", "/v1/teams/platform/timers", R"({"message":"","run_in":"1h"})"}},
-         kPrinted, "", 0},
-        // Empty texts and empty day pieces are sent as they are.
-        {{"create-timer", "", "--repo", "alice/website", "--run-at", "2030-01-01T00:00:00Z", "--days-of-week",
-          "Mon,,Fri", "--days-of-week", "all", "--timezone", ""},
-         {},
-         {kOk},
-         {{"POST", "/v1/users/alice/repos/website/timers",
-           R"({"message":"","run_at":"2030-01-01T00:00:00Z","days_of_week":["Mon","","Fri","all"],"timezone":""})"}},
-         kPrinted, "", 0},
-        {{"update-timer", "abc-123"},
-         {},
-         {kSelf, kOk},
-         {{"GET", "/v1/users/self", ""}, {"PUT", "/v1/users/alice/timers/abc-123", "{}"}},
-         kPrinted, "", 0},
-        {{"update-timer", "abc-123", "--team", "platform", "--status", "paused"},
-         {},
-         {kOk},
-         {{"PUT", "/v1/teams/platform/timers/abc-123", R"({"status":"paused"})"}},
-         kPrinted, "", 0},
-        {{"update-timer", "abc-123", "new message", "--team", "platform", "--every-seconds=-1"},
-         {},
-         {kOk},
-         {{"PUT", "/v1/teams/platform/timers/abc-123", R"({"message":"new message","every_seconds":-1})"}},
-         kPrinted, "", 0},
-        {{"update-timer", "abc-123", "-", "--repo", "teams/platform/website"},
-         "piped\n",
-         {kOk},
-         {{"PUT", "/v1/teams/platform/repos/website/timers/abc-123", R"({"message":"piped\n"})"}},
-         kPrinted, "", 0},
-    };
-    for (const auto& row : rows) expect_row(row);
+        {.name = "message_from_stdin",
+         .args = {"create-timer", "--every-seconds", "3600", "--status", "paused"},
+         .stdin_text = "piped message\n",
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(),
+                      {"POST", "/v1/users/alice/timers",
+                       R"({"message":"piped message\n","status":"paused","every_seconds":3600})"}},
+         .out = kPrinted},
+        {.name = "message_from_empty_stdin",
+         .args = {"create-timer", "--run-in", "1h", "--team", "platform"},
+         .stdin_text = "",
+         .answers = {kOk},
+         .requests = {{"POST", "/v1/teams/platform/timers", R"({"message":"","run_in":"1h"})"}},
+         .out = kPrinted},
+        {.name = "empty_texts_and_day_pieces_sent_as_they_are",
+         .args = {"create-timer", "", "--repo", "alice/website", "--run-at", "2030-01-01T00:00:00Z",
+                  "--days-of-week", "Mon,,Fri", "--days-of-week", "all", "--timezone", ""},
+         .answers = {kOk},
+         .requests = {{"POST", "/v1/users/alice/repos/website/timers",
+                       R"({"message":"","run_at":"2030-01-01T00:00:00Z","days_of_week":["Mon","","Fri","all"],"timezone":""})"}},
+         .out = kPrinted},
+        {.args = {"update-timer", "abc-123"},
+         .answers = {kSelf, kOk},
+         .requests = {self_lookup(), {"PUT", "/v1/users/alice/timers/abc-123", "{}"}},
+         .out = kPrinted},
+        {.args = {"update-timer", "abc-123", "--team", "platform", "--status", "paused"},
+         .answers = {kOk},
+         .requests = {{"PUT", "/v1/teams/platform/timers/abc-123", R"({"status":"paused"})"}},
+         .out = kPrinted},
+        {.args = {"update-timer", "abc-123", "new message", "--team", "platform", "--every-seconds=-1"},
+         .answers = {kOk},
+         .requests = {{"PUT", "/v1/teams/platform/timers/abc-123", R"({"message":"new message","every_seconds":-1})"}},
+         .out = kPrinted},
+        {.name = "dash_reads_the_message_from_stdin",
+         .args = {"update-timer", "abc-123", "-", "--repo", "teams/platform/website"},
+         .stdin_text = "piped\n",
+         .answers = {kOk},
+         .requests = {{"PUT", "/v1/teams/platform/repos/website/timers/abc-123", R"({"message":"piped\n"})"}},
+         .out = kPrinted},
+    });
 }
 
 TEST(TimersFamily, ReportsEachFailureOfItsOwnStep) {
-    const std::vector<Row> rows = {
+    check_rows({
         // Standard input is read before the user lookup, so a bad read sends nothing.
-        {{"create-timer", "--run-in", "5m"}, "bad \xff byte", {}, {}, "", kBadStdin, 1},
-        {{"update-timer", "abc-123", "-"}, "bad \xff byte", {}, {}, "", kBadStdin, 1},
-        {{"list-timers", "--team", ""},
-         {}, {}, {}, "", "invalid owner locator 'teams/', expected 'teams/<team_slug>' or '<username>'\n", 1},
-        {{"create-timer", "x", "--repo", "a/b/c"},
-         {},
-         {},
-         {},
-         "",
-         "invalid repo locator 'a/b/c', expected 'teams/<team_slug>/<repo_slug>' or '<username>/<repo_slug>'\n",
-         1},
-        {{"delete-timer", "..", "--team", "platform"}, {}, {}, {}, "", "invalid path segment '..'\n", 1},
-        {{"get-timer", "abc-123"},
-         {},
-         {Answer{500, "oops"}},
-         {{"GET", "/v1/users/self", ""}},
-         "", "oops\nrequest failed with status 500 Internal Server Error\n", 1},
-        {{"create-timer", "x", "--team", "platform", "--run-in", "soon"},
-         {},
-         {Answer{422, R"({"error":"bad run_in"})"}},
-         {{"POST", "/v1/teams/platform/timers", R"({"message":"x","run_in":"soon"})"}},
-         "", "{\"error\":\"bad run_in\"}\nrequest failed with status 422 Unprocessable Entity\n", 1},
-    };
-    for (const auto& row : rows) expect_row(row);
+        {.name = "bad_stdin_on_create",
+         .args = {"create-timer", "--run-in", "5m"},
+         .stdin_text = "bad \xff byte",
+         .err = kBadStdin,
+         .status = 1},
+        {.name = "bad_stdin_on_update",
+         .args = {"update-timer", "abc-123", "-"},
+         .stdin_text = "bad \xff byte",
+         .err = kBadStdin,
+         .status = 1},
+        {.args = {"list-timers", "--team", ""},
+         .err = "invalid owner locator 'teams/', expected 'teams/<team_slug>' or '<username>'\n",
+         .status = 1},
+        {.args = {"create-timer", "x", "--repo", "a/b/c"},
+         .err = "invalid repo locator 'a/b/c', expected 'teams/<team_slug>/<repo_slug>' or "
+                "'<username>/<repo_slug>'\n",
+         .status = 1},
+        {.args = {"delete-timer", "..", "--team", "platform"}, .err = "invalid path segment '..'\n", .status = 1},
+        {.args = {"get-timer", "abc-123"},
+         .answers = {Answer{500, "oops"}},
+         .requests = {self_lookup()},
+         .err = "oops\nrequest failed with status 500 Internal Server Error\n",
+         .status = 1},
+        {.args = {"create-timer", "x", "--team", "platform", "--run-in", "soon"},
+         .answers = {Answer{422, R"({"error":"bad run_in"})"}},
+         .requests = {{"POST", "/v1/teams/platform/timers", R"({"message":"x","run_in":"soon"})"}},
+         .err = "{\"error\":\"bad run_in\"}\nrequest failed with status 422 Unprocessable Entity\n",
+         .status = 1},
+    });
 }
 
 TEST(TimersFamily, ParserRefusesWhatTheDefinitionsForbid) {
