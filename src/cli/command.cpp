@@ -4,9 +4,12 @@
 #include <type_traits>
 #include <utility>
 
+#include "catalogue/catalogue.hpp"
 #include "cli/take.hpp"
 
 namespace quarnel::cli {
+
+static_assert(kCommandVariantCount == catalogue::kSubcommandCount, "one Command variant per catalogue entry");
 
 namespace {
 
