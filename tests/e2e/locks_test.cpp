@@ -157,14 +157,7 @@ TEST(LocksFamily, ParserRefusesWhatTheDefinitionsForbid) {
          "-2147483648..=2147483647\n"},
         {{"acquire-lock", "deploy", "--wait-seconds", "1.5"}, "error: invalid value '1.5' for '--wait-seconds "},
     };
-    for (const auto& [args, error_start] : rows) {
-        MockServer server;
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 2) << args.back();
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(error_start, 0), 0u) << result.err;
-        EXPECT_TRUE(server.requests().empty());
-    }
+    for (const auto& [args, error_start] : rows) check_row(refused(args.front(), args, error_start));
 }
 
 TEST(LocksFamily, HelpShowsTheLongHelpText) {

@@ -145,14 +145,7 @@ TEST(TimersFamily, ParserRefusesWhatTheDefinitionsForbid) {
          "error: the following required argument was not provided:\n  --days-of-week <DAYS_OF_WEEK>\n"},
         {{"create-timer", "a", "b"}, "error: unexpected argument 'b' found\n"},
     };
-    for (const auto& [args, error_start] : rows) {
-        MockServer server;
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 2) << args.back();
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind(error_start, 0), 0u) << result.err;
-        EXPECT_TRUE(server.requests().empty());
-    }
+    for (const auto& [args, error_start] : rows) check_row(refused(args.front(), args, error_start));
 }
 
 TEST(TimersFamily, HelpShowsTheLongHelpText) {

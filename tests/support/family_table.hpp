@@ -67,7 +67,9 @@ inline void expect_sent(const RecordedRequest& sent, const ExpectedRequest& expe
 
 inline void expect_err(const Row& row, const std::string& err) {
     if (row.status == kParserRefusal) {
-        EXPECT_EQ(err.rfind("error: ", 0), 0u) << err;
+        // A fragment that itself starts with "error: " is the message's start.
+        const bool is_start = row.err.rfind("error: ", 0) == 0;
+        EXPECT_EQ(err.rfind(is_start ? row.err : "error: ", 0), 0u) << err;
         EXPECT_THAT(err, ::testing::HasSubstr(row.err));
     } else {
         EXPECT_EQ(err, row.err);
