@@ -1,6 +1,5 @@
 #include "api/multipart.hpp"
 
-#include <sys/random.h>
 #include <unistd.h>
 
 #include <array>
@@ -9,6 +8,7 @@
 #include <cstdio>
 
 #include "api/error.hpp"
+#include "api/random.hpp"
 
 namespace quarnel::api {
 
@@ -16,16 +16,7 @@ namespace {
 
 std::uint64_t random_u64() {
     std::uint64_t value = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(&value);
-    std::size_t filled = 0;
-    while (filled < sizeof value) {
-        const ssize_t got = ::getrandom(bytes + filled, sizeof value - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw os_error(errno);
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    fill_random(&value, sizeof value);
     return value;
 }
 

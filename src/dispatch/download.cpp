@@ -1,7 +1,6 @@
 #include "dispatch/download.hpp"
 
 #include <fcntl.h>
-#include <sys/random.h>
 #include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "api/client.hpp"
 #include "api/error.hpp"
+#include "api/random.hpp"
 
 namespace quarnel::dispatch {
 
@@ -116,7 +116,7 @@ std::string temporary_template(const std::filesystem::path& path) {
 std::string random_suffix() {
     static constexpr char kAlphabet[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     unsigned char bytes[6];
-    if (::getrandom(bytes, sizeof bytes, 0) != static_cast<ssize_t>(sizeof bytes)) throw os_error(errno);
+    fill_random(bytes, sizeof bytes);
     std::string suffix;
     for (const unsigned char byte : bytes) suffix += kAlphabet[byte % 36];
     return suffix;

@@ -1,10 +1,6 @@
 #include "dispatch/uuid.hpp"
 
-#include <sys/random.h>
-
-#include <cerrno>
-
-#include "api/error.hpp"
+#include "api/random.hpp"
 
 namespace quarnel::dispatch {
 
@@ -65,15 +61,7 @@ std::string format_uuid(const Uuid& uuid) {
 
 Uuid new_v4_uuid() {
     Uuid uuid{};
-    std::size_t filled = 0;
-    while (filled < uuid.size()) {
-        const ssize_t got = ::getrandom(uuid.data() + filled, uuid.size() - filled, 0);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw os_error(errno);
-        }
-        filled += static_cast<std::size_t>(got);
-    }
+    fill_random(uuid.data(), uuid.size());
     uuid[6] = static_cast<std::uint8_t>((uuid[6] & 0x0F) | 0x40);  // version 4
     uuid[8] = static_cast<std::uint8_t>((uuid[8] & 0x3F) | 0x80);  // RFC 4122 variant
     return uuid;

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstddef>
+
+namespace quarnel {
+
+// Fills `size` bytes at `buffer` from the operating system's random source;
+// throws the OS error when it cannot.
+void fill_random(void* buffer, std::size_t size);
+
+}  // namespace quarnel
