@@ -15,7 +15,7 @@
 #
 # A failing input lands in $FUZZ_WORK_DIR/artifacts/<target>/; replay it with
 #   fuzz/build/<target> <file>
-# and turn it into a row of tests/unit/fuzz_regressions_test.cpp.
+# and add it as a row to the unit tests of the parser it broke (tests/unit/).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 seconds="${1:-30}"

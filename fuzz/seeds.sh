@@ -7,13 +7,12 @@
 #                                   given, and its --help
 # (written by the tools in fuzz/tools, built with the targets)
 # usage: fuzz/seeds.sh OUT_DIR BUILD_DIR
-# The test data lives in $QUARNEL_TESTDATA_DIR (default: ../shared/testdata
-# beside the repository); without it only the checked-in corpora are used.
+# The conformance data is read from tests/data (or $QUARNEL_TESTDATA_DIR).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 out="$1"
 build="$2"
-testdata="${QUARNEL_TESTDATA_DIR:-$here/../../shared/testdata}"
+testdata="${QUARNEL_TESTDATA_DIR:-$here/../tests/data}"
 
 mkdir -p "$out"/{url_parse,url_parse_with_base,json_read,cli_parse}
 
