@@ -1,34 +1,22 @@
 #include "env_file.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <unordered_map>
 
-#include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/ascii.hpp"
+#include "base/error.hpp"
+#include "base/fd.hpp"
+#include "base/io.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::env_file {
 
 namespace {
 
-constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kReadBufferSize = 8 * 1024;
-
-// ---------------------------------------------------------------- UTF-8
-
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-std::size_t count_characters(std::string_view text) {
-    std::size_t count = 0;
-    for (char byte : text) {
-        if (!is_continuation(static_cast<unsigned char>(byte))) ++count;
-    }
-    return count;
-}
 
 // ---------------------------------------------------------------- characters
 
@@ -36,16 +24,12 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_whitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_name_start(char c) { return is_ascii_alpha(c) || c == '_'; }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_name_start(char c) { return is_ascii_letter(c) || c == '_'; }
-
-bool is_name_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == '.'; }
+bool is_name_char(char c) { return is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '.'; }
 
 // Characters of an unbraced substitution: an underscore ends it.
-bool is_substitution_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+bool is_substitution_char(char c) { return is_ascii_alpha(c) || is_ascii_digit(c); }
 
 // What a backslash followed by `c` stands for, or nullopt when it is no escape.
 std::optional<char> unescape(char c) {
@@ -334,7 +318,7 @@ private:
 
         const std::string_view value_part = std::string_view(line).substr(value_start, end - value_start);
         if (const auto fault = reader.fault()) {
-            throw line_error(value_part, count_characters(value_part.substr(0, *fault - value_start)));
+            throw line_error(value_part, count_utf8_characters(value_part.substr(0, *fault - value_start)));
         }
         if (!reader.finish()) throw line_error(value_part, value_part.size() - 1);
         return reader.value();
@@ -362,26 +346,12 @@ AppError io_error(std::string_view message) {
     return AppError::with_causes(std::string(message), {std::string(message)});
 }
 
-AppError os_io_error(int error_number) { return io_error(os_error_text(error_number)); }
-
 std::string read_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw os_io_error(errno);
-    std::string content;
-    char buffer[kReadBufferSize];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            const int error_number = errno;
-            ::close(fd);
-            throw os_io_error(error_number);
-        }
-        content.append(buffer, static_cast<std::size_t>(count));
+    try {
+        return read_all(open_file(path.c_str(), O_RDONLY).get());
+    } catch (const AppError& error) {
+        throw io_error(error.short_form());
     }
-    ::close(fd);
-    return content;
 }
 
 std::optional<std::string> environment_value(std::string_view name) {
@@ -394,7 +364,7 @@ std::optional<std::string> environment_value(std::string_view name) {
 void set_unless_present(const Entry& entry) {
     const char* current = std::getenv(entry.name.c_str());
     if (current != nullptr && is_valid_utf8(current)) return;
-    if (::setenv(entry.name.c_str(), entry.value.c_str(), 1) != 0) throw os_io_error(errno);
+    if (::setenv(entry.name.c_str(), entry.value.c_str(), 1) != 0) throw io_error(os_error_text(errno));
 }
 
 // Whether argv element `arg` can match an option form.
@@ -422,7 +392,7 @@ void load(const std::string& path) {
     const std::string content = read_file(path);
     std::string_view text = content;
     if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (!is_valid_utf8(text)) throw io_error(kNotUtf8);
+    if (!is_valid_utf8(text)) throw io_error(kNotUtf8Stream);
     for (const Entry& entry : parse(text, environment_value)) set_unless_present(entry);
 }
 

@@ -62,6 +62,9 @@ std::string form_urlencode(std::string_view text);
 // is none, so an empty list leaves an empty query behind.
 void append_query_pairs(Url& url, const std::vector<std::pair<std::string, std::string>>& pairs);
 
+// "%XX" with upper-case hex digits for one byte.
+void append_percent_byte(std::string& out, unsigned char byte);
+
 // Replaces every %XX (hex digits in either case) by its byte; other bytes,
 // including a '%' not followed by two hex digits, stay.
 std::string percent_decode(std::string_view text);
