@@ -132,6 +132,24 @@ TEST(Entry, EnvFileWithAHundredThousandVariablesIsLoaded) {
     EXPECT_NE(requests[0].find("\r\nAuthorization: Bearer value99999\r\n"), std::string::npos) << requests[0];
 }
 
+TEST(Entry, InternationalHostNamesGoOutInAscii) {
+    // The server stands in as the proxy, so the request names the host as sent
+    // and nothing looks the name up.
+    RawServer proxy({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"});
+    auto env = api_env("http://B\u00fccher.\u2603.example/api");
+    env["http_proxy"] = proxy.base_url();
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET http://xn--bcher-kva.xn--n3h.example/api/v1/users/self HTTP/1.1\r\n", 0), 0u)
+        << requests[0];
+
+    const RunResult refused = run_cli({"get-self"}, {.env = api_env("http://a\u200cb.example/api")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "invalid QUARNEL_API_URL: invalid international domain name\n");
+}
+
 TEST(Entry, FailedCommandPrintsOnlyItsOutermostMessage) {
     MockServer server;
     server.script({Answer{404, "not found", "text/plain"}});
