@@ -4,6 +4,7 @@
 
 #include "api/error.hpp"
 #include "api/output.hpp"
+#include "api/redirect.hpp"
 #include "api/status.hpp"
 #include "base/utf8.hpp"
 
@@ -15,7 +16,7 @@ namespace {
 class CollectingSink : public http::ResponseSink {
 public:
     explicit CollectingSink(Response& response) : response_(response) {}
-    void begin(long status) override { response_.status = status; }
+    void begin(long status, std::int64_t /*content_length*/) override { response_.status = status; }
     void chunk(std::string_view bytes) override { response_.body.append(bytes); }
 
 private:
@@ -77,6 +78,10 @@ std::string base64(std::string_view bytes) {
 }
 
 bool is_success(long status) { return status >= 200 && status <= 299; }
+
+AppError redirect_error(const http::Request& request, std::string reason) {
+    return AppError::with_causes("error following redirect for url (" + request.url + ")", {std::move(reason)});
+}
 
 }  // namespace
 
@@ -141,17 +146,24 @@ http::Request ApiClient::json_request(std::string method, std::string_view path,
 }
 
 http::Result ApiClient::stream(http::Request request, http::ResponseSink& sink) {
-    http::Result result = client_->perform(request, sink);
-    switch (result.failure) {
-    case http::Failure::Send:
-        throw AppError::with_causes("error sending request for url (" + request.url + ")", {result.detail});
-    case http::Failure::Redirect:
-        throw AppError::with_causes("error following redirect for url (" + request.url + ")", {result.detail});
-    case http::Failure::None:
-    case http::Failure::Body:
-        break;
+    for (int redirects = 0;; ++redirects) {
+        http::Result result = client_->perform(request, sink);
+        switch (result.failure) {
+        case http::Failure::Send:
+            throw AppError::with_causes("error sending request for url (" + request.url + ")", {result.detail});
+        case http::Failure::Build:
+            throw AppError::with_causes(std::string(kBuilderError) + " for url (" + request.url + ")",
+                                        {result.detail});
+        case http::Failure::None:
+        case http::Failure::Body:
+            break;
+        }
+        if (!result.redirect_location) return result;
+        if (redirects == http::kMaxRedirects) throw redirect_error(request, "too many redirects");
+        auto next = http::follow_redirect(request, result.redirect_status, *result.redirect_location);
+        if (!next) throw redirect_error(request, "redirect to an unusable target");
+        request = std::move(*next);
     }
-    return result;
 }
 
 Response ApiClient::send(const http::Request& request) {

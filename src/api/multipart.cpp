@@ -145,7 +145,7 @@ http::StreamedBody MultipartForm::stream() {
     }
     rewind();
     http::StreamedBody body;
-    body.length = static_cast<curl_off_t>(content_length() - boundary_.size() - 6);
+    body.length = static_cast<std::int64_t>(content_length() - boundary_.size() - 6);
     body.read = [this](char* buffer, std::size_t capacity) { return read(buffer, capacity); };
     body.rewind = [this] { rewind(); };
     return body;

@@ -12,6 +12,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -151,6 +153,10 @@ TEST(Faults, AnswersThatBreakOffOrCarryOddStatusCodes) {
         {"closed before the answer", "", 1, "", "{send}"},
         {"closed inside the status line", "HTTP/1.1 200", 1, "", "{send}"},
         {"closed inside the head", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 1, "", "{send}"},
+        {"closed after the status line", "HTTP/1.1 200 OK\r\n", 1, "", "{send}"},
+        {"closed before the blank line", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", 1, "", "{send}"},
+        {"closed after an interim answer's status line", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", 1, "",
+         "{send}"},
         {"closed inside a sized body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{\"a\"", 1, "", kBodyBrokeOff},
         {"closed inside a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\"", 1, "",
          kBodyBrokeOff},
@@ -349,6 +355,8 @@ TEST(Faults, StandardInputClosedOrUnreadable) {
 namespace quarnel::testing {
 namespace {
 
+const std::string kUploadUuid = "67e55044-10b1-426f-9247-bb680e5fe0c8";
+
 // Files the command cannot read or write: the exact message, nothing sent
 // that should not be, and no file left behind.
 TEST(Faults, UnreadableUploadFileSendsNothing) {
@@ -359,6 +367,29 @@ TEST(Faults, UnreadableUploadFileSendsNothing) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "failed to read upload file '/proc/self/mem'\n");
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(Faults, DownloadWhoseHeadBreaksOffLeavesTheTargetAlone) {
+    char directory_template[] = "/tmp/quarnel-faults-XXXXXX";
+    const std::string directory = ::mkdtemp(directory_template);
+    const std::string target = directory + "/out.bin";
+    {
+        std::ofstream(target) << "old content";
+    }
+    for (const std::string& reply : {std::string("HTTP/1.1 200 OK\r\n"), std::string("HTTP/1.1 200 OK\r\nA: b\r\n")}) {
+        RawServer server({reply});
+        const std::string url = server.base_url() + "/v1/users/alice/repos/site/uploads/" + kUploadUuid + "/content";
+        const RunResult result = run_cli(
+            {"download-file-upload-content", "alice/site", kUploadUuid, "--output", target},
+            {.env = api_env(server.base_url())});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "error sending request for url (" + url + ")\n");
+        std::ifstream file(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old content");
+    }
+    ::unlink(target.c_str());
+    ::rmdir(directory.c_str());
 }
 
 TEST(Faults, DownloadIntoADirectoryThatCannotTakeTheFileLeavesNothing) {

@@ -191,6 +191,11 @@ std::vector<std::string> RawServer::requests() const {
     return requests_;
 }
 
+std::size_t RawServer::connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+}
+
 RawReply RawServer::current_step() const {
     std::lock_guard lock(mutex_);
     return next_step_ < script_.size() ? script_[next_step_] : kUnscripted;
@@ -213,6 +218,7 @@ void RawServer::serve() {
                 return;
             }
             connection_fd_ = fd;
+            ++connections_;
         }
         serve_connection(fd);
         std::lock_guard lock(mutex_);
@@ -222,10 +228,10 @@ void RawServer::serve() {
 }
 
 void RawServer::serve_connection(int fd) {
-    for (bool first = true;; first = false) {
+    while (true) {
         const RawReply step = current_step();
         std::string request = read_request(fd, step.reads_any_bytes);
-        if (request.empty() && !first) return;  // the client closed a connection kept open
+        if (request.empty()) return;  // the client closed the connection without a request
         record(std::move(request));
         write_fully(fd, step.bytes);
         switch (step.then) {

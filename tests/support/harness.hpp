@@ -99,6 +99,7 @@ public:
     int port() const { return port_; }
     std::string base_url() const;
     std::vector<std::string> requests() const;  // each raw request: head and body
+    std::size_t connections() const;            // how many the client opened
 
 private:
     void serve();
@@ -114,6 +115,7 @@ private:
     std::size_t next_step_ = 0;           // guarded by mutex_
     std::vector<std::string> requests_;   // guarded by mutex_
     int connection_fd_ = -1;              // guarded by mutex_
+    std::size_t connections_ = 0;         // guarded by mutex_
     bool stopping_ = false;               // guarded by mutex_
 };
 
