@@ -292,5 +292,64 @@ TEST(Transport, AFailureNamesTheRequestThatFailed) {
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+// ---- https through a proxy --------------------------------------------------------
+
+const std::string kTunnelOpen = "HTTP/1.1 200 Connection established\r\n\r\n";
+const std::string kNoTls = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+
+// An https API reached through a proxy that refuses the tunnel, or opens it
+// to an endpoint that speaks no TLS.
+struct ProxyRow {
+    std::string name;
+    std::string variable;
+    std::vector<RawReply> proxy;
+};
+
+void PrintTo(const ProxyRow& row, std::ostream* os) { *os << row.name; }
+
+class HttpsProxyFailure : public ::testing::TestWithParam<ProxyRow> {};
+
+TEST_P(HttpsProxyFailure, IsASendFailure) {
+    const ProxyRow& row = GetParam();
+    RawServer proxy(row.proxy);
+    auto env = api_env("https://api.invalid/api");
+    env[row.variable] = proxy.base_url();
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, send_failed("https://api.invalid/api/v1/users/self"));
+    const auto requests = proxy.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "CONNECT api.invalid:443 HTTP/1.1");
+}
+
+const std::vector<RawReply> kProxyAuthentication = {
+    "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n"
+    "Content-Length: 0\r\n\r\n"};
+const std::vector<RawReply> kProxyNotImplemented = {"HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n\r\n"};
+const std::vector<RawReply> kProxyBadGateway = {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 4\r\n\r\ndown"};
+const std::vector<RawReply> kTunnelWithoutTls = {{kTunnelOpen, Then::KeepOpen}, {kNoTls, Then::Close, true}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, HttpsProxyFailure,
+    ::testing::Values(ProxyRow{"https_proxy_wants_credentials", "https_proxy", kProxyAuthentication},
+                      ProxyRow{"https_proxy_cannot_tunnel", "https_proxy", kProxyNotImplemented},
+                      ProxyRow{"https_proxy_bad_gateway", "https_proxy", kProxyBadGateway},
+                      ProxyRow{"https_proxy_tunnel_to_no_tls", "https_proxy", kTunnelWithoutTls},
+                      ProxyRow{"all_proxy_wants_credentials", "all_proxy", kProxyAuthentication},
+                      ProxyRow{"all_proxy_bad_gateway", "all_proxy", kProxyBadGateway},
+                      ProxyRow{"all_proxy_tunnel_to_no_tls", "all_proxy", kTunnelWithoutTls}),
+    name_of<ProxyRow>);
+
+TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
+    RawServer server({{kNoTls, Then::Close, true}});
+    const std::string base = "https://127.0.0.1:" + std::to_string(server.port());
+    const RunResult result = run_cli({"get-self"}, {.env = api_env(base)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, send_failed(base + "/v1/users/self"));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
 }  // namespace
 }  // namespace quarnel::testing
