@@ -1,6 +1,7 @@
 #include "api/client.hpp"
 
 #include <cstdlib>
+#include <new>
 
 #include "api/error.hpp"
 #include "api/output.hpp"
@@ -89,6 +90,8 @@ ApiClient::ApiClient(url::Url base_url, std::string token)
     : base_url_(std::move(base_url)), token_(std::move(token)) {
     try {
         client_ = std::make_unique<http::Connection>();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         throw err_build_http_client(error.what());
     }

@@ -351,5 +351,58 @@ TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
     EXPECT_EQ(server.requests().size(), 1u);
 }
 
+// ---- running out of memory ---------------------------------------------------------
+
+// Four times what a run needs (libcurl and its libraries loaded, its resolver
+// thread started), far below what the inputs below ask for.
+constexpr std::uint64_t kAddressSpaceLimit = 128ull << 20;
+
+// An env file of 654 bytes whose lines each double the previous variable.
+std::string doubling_env_file() {
+    std::string text = "A0=xxxxxxxxxxxxxxxx\n";
+    for (int i = 1; i < 40; ++i) {
+        text += "A" + std::to_string(i) + "=${A" + std::to_string(i - 1) + "}${A" + std::to_string(i - 1) + "}\n";
+    }
+    return text;
+}
+
+struct MemoryRow {
+    std::string name;
+    std::vector<std::string> args;  // "{env}" stands for the doubling env file
+    std::string answer_head;        // an endless body follows it
+};
+
+void PrintTo(const MemoryRow& row, std::ostream* os) { *os << row.name; }
+
+class OutOfMemory : public ::testing::TestWithParam<MemoryRow> {};
+
+TEST_P(OutOfMemory, IsAOneLineFailure) {
+#ifdef QUARNEL_SANITIZED
+    GTEST_SKIP() << "an address space limit cannot hold a sanitized build";
+#endif
+    const MemoryRow& row = GetParam();
+    TempFile env_file(doubling_env_file());
+    std::vector<std::string> args = row.args;
+    for (auto& arg : args) {
+        if (arg == "{env}") arg = env_file.path();
+    }
+    RawServer server({{row.answer_head, Then::Endless}});
+    const RunResult result =
+        run_cli(args, {.env = api_env(server.base_url()), .address_space_limit = kAddressSpaceLimit});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "memory allocation failed\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, OutOfMemory,
+    ::testing::Values(
+        MemoryRow{"env_file_that_doubles_a_variable", {"--env", "{env}", "get-self"}, ""},
+        MemoryRow{"endless_success_body", {"get-self"}, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n"},
+        MemoryRow{"endless_failure_body", {"get-repo", kRepo}, "HTTP/1.1 500 Internal Server Error\r\n\r\n"},
+        MemoryRow{"endless_body_of_a_read_answer", {"get-repo", kRepo},
+                  "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n"}),
+    name_of<MemoryRow>);
+
 }  // namespace
 }  // namespace quarnel::testing

@@ -24,6 +24,8 @@ namespace quarnel::testing {
 
 namespace {
 
+constexpr const char* kPrlimitPath = "/usr/bin/prlimit";
+
 bool same_name(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -271,6 +273,9 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     }
 
     std::vector<std::string> argv_storage{QUARNEL_CLI_PATH};
+    if (options.address_space_limit) {
+        argv_storage = {kPrlimitPath, "--as=" + std::to_string(*options.address_space_limit), "--", QUARNEL_CLI_PATH};
+    }
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : argv_storage) argv.push_back(arg.data());
@@ -282,7 +287,7 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, QUARNEL_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&pid, argv_storage[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in_pipe[0]);
     ::close(out_pipe[1]);

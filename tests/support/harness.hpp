@@ -130,6 +130,7 @@ struct RunOptions {
     std::optional<std::string> stdin_text;   // nullopt: standard input is /dev/null
     std::string working_directory;           // empty: inherit
     bool close_stdout = false;               // the reader of standard output is gone
+    std::optional<std::uint64_t> address_space_limit;  // in bytes, set with prlimit --as
 };
 
 // Runs quarnel-cli with `args` (without the program name).
