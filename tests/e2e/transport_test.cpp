@@ -404,5 +404,49 @@ INSTANTIATE_TEST_SUITE_P(
                   "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n"}),
     name_of<MemoryRow>);
 
+// ---- the library loaded at run time ----------------------------------------------
+
+// A stand-in libcurl.so.4 with one fault (see tests/support/fake_curl.cpp).
+struct LibraryRow {
+    std::string name;
+    std::string fault;
+    std::string message;  // after "Failed building the Runtime: "
+};
+
+void PrintTo(const LibraryRow& row, std::ostream* os) { *os << row.name; }
+
+class LibraryLacksAFeature : public ::testing::TestWithParam<LibraryRow> {};
+
+TEST_P(LibraryLacksAFeature, TheProgramRefusesToRun) {
+    const LibraryRow& row = GetParam();
+    MockServer server;
+    auto env = api_env(server.base_url());
+    env["LD_LIBRARY_PATH"] = QUARNEL_FAKE_CURL_DIR;
+    env["QUARNEL_FAKE_CURL"] = row.fault;
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 101);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Failed building the Runtime: " + row.message + "\n");
+    EXPECT_TRUE(server.requests().empty());
+    // The library is loaded only for a request.
+    const RunResult version = run_cli({"--version"}, {.env = env});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quarnel-cli 0.2.0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, LibraryLacksAFeature,
+    ::testing::Values(
+        LibraryRow{"older_than_7_85", "old", "libcurl.so.4 is version 7.64.0; 7.85.0 or later is required"},
+        LibraryRow{"without_https", "no-https", "libcurl.so.4 was built without https"},
+        // CURLOPT_PREREQFUNCTION, which keeps a request from being sent twice
+        LibraryRow{"refusing_the_pre_request_callback", "refuses-20312",
+                   "libcurl.so.4 refuses CURLOPT_PREREQFUNCTION: An unknown option was passed in to libcurl"},
+        // CURLOPT_SUPPRESS_CONNECT_HEADERS, as in a build without proxies
+        LibraryRow{"refusing_a_proxy_option", "refuses-265",
+                   "libcurl.so.4 refuses CURLOPT_SUPPRESS_CONNECT_HEADERS: An unknown option was passed in to "
+                   "libcurl"}),
+    name_of<LibraryRow>);
+
 }  // namespace
 }  // namespace quarnel::testing
