@@ -292,6 +292,26 @@ TEST(Transport, AFailureNamesTheRequestThatFailed) {
     EXPECT_EQ(server.requests().size(), 2u);
 }
 
+TEST(Transport, EventStreamFollowsARedirectWithItsHeaders) {
+    MockServer server;
+    server.script({redirect(307, "/v1/stream"), Answer{200, "id: 7\ndata: x\n\n", "text/event-stream"},
+                   Answer{503, "", "text/plain"}});
+    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "x\n");
+    EXPECT_EQ(result.err, "request failed with status 503 Service Unavailable\n");
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].target, "/v1/stream");
+    EXPECT_EQ(sent[1].header_values("accept"), std::vector<std::string>{"text/event-stream"});
+    EXPECT_EQ(sent[1].header("authorization"), "Bearer secret-token");
+    EXPECT_EQ(sent[1].header("referer"), server.base_url() + "/v1/tail-events?scope=self");
+    // A reconnection starts from the stream's own URL again.
+    EXPECT_EQ(sent[2].target, "/v1/tail-events?scope=self");
+    EXPECT_EQ(sent[2].header("last-event-id"), "7");
+    EXPECT_EQ(sent[2].header("referer"), std::nullopt);
+}
+
 // ---- https through a proxy --------------------------------------------------------
 
 const std::string kTunnelOpen = "HTTP/1.1 200 Connection established\r\n\r\n";
