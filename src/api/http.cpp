@@ -215,7 +215,7 @@ struct Transfer {
         begun = true;
         long status = 0;
         curl_off_t length = -1;
-        curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        if (curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = block_status;
         if (curl().easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) length = -1;
         sink->begin(status, static_cast<std::int64_t>(length));
     }
