@@ -4,7 +4,6 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 #include <type_traits>
 
 #include "api/redirect.hpp"
+#include "base/ascii.hpp"
 
 namespace quarnel::http {
 
@@ -182,14 +182,6 @@ private:
 constexpr const char* kUserAgent = "quarnel-cli/0.2.0";
 constexpr const char* kCertificateDirectory = "/etc/ssl/certs";
 
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
 std::string_view trim_blanks(std::string_view text) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     while (!text.empty() && blank(text.front())) text.remove_prefix(1);
@@ -228,11 +220,11 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
     const std::string_view line(data, size * count);
     if (transfer->head_complete) return line.size();
     try {
-        if (starts_with_ignoring_case(line, "http/")) {
+        if (starts_with_ignoring_ascii_case(line, "http/")) {
             const auto space = line.find(' ');
             transfer->block_status = space == std::string_view::npos ? 0 : std::atol(line.data() + space + 1);
             transfer->block_location.reset();
-        } else if (starts_with_ignoring_case(line, "location:")) {
+        } else if (starts_with_ignoring_ascii_case(line, "location:")) {
             if (!transfer->block_location) transfer->block_location.emplace(trim_blanks(line.substr(9)));
         } else if (line == "\r\n" || line == "\n") {
             const long status = transfer->block_status;
@@ -308,7 +300,7 @@ void set_fixed_options(Options& options) {
     options.set<CURLOPT_PREREQFUNCTION>(&on_before_send);
 }
 
-bool uses_tls(const std::string& url) { return starts_with_ignoring_case(url, "https:"); }
+bool uses_tls(const std::string& url) { return starts_with_ignoring_ascii_case(url, "https:"); }
 
 // libcurl would otherwise parse the whole CA bundle on every run; the hashed
 // directory lets OpenSSL load only the roots a server's chain needs. A build

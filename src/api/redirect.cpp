@@ -4,18 +4,15 @@
 #include <array>
 
 #include "api/url.hpp"
+#include "base/ascii.hpp"
 
 namespace quarnel::http {
 
 namespace {
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
-
-// The name of a "name: value" header line, compared without case.
+// Whether a "name: value" header line has the name (compared without case).
 bool has_name(std::string_view header, std::string_view name) {
-    if (header.size() <= name.size() || header[name.size()] != ':') return false;
-    return std::equal(name.begin(), name.end(), header.begin(),
-                      [](char a, char b) { return lower(a) == lower(b); });
+    return header.size() > name.size() && header[name.size()] == ':' && starts_with_ignoring_ascii_case(header, name);
 }
 
 template <std::size_t N>
