@@ -4,11 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,7 +13,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/harness.hpp"
@@ -35,56 +31,6 @@ std::string send_failed(const std::string& base_url) {
 std::string redirect_failed(const std::string& base_url) {
     return "error following redirect for url (" + base_url + kSelfPath + ")\n";
 }
-
-// Serves one connection: reads the request head, writes `reply`, then resets
-// the connection (RST instead of an orderly close).
-class ResettingServer {
-public:
-    explicit ResettingServer(std::string reply) : reply_(std::move(reply)) {
-        listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listen_fd_, 4) != 0 ||
-            ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("resetting server cannot bind");
-        }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve_one(); });
-    }
-    ~ResettingServer() {
-        ::shutdown(listen_fd_, SHUT_RDWR);
-        ::close(listen_fd_);
-        thread_.join();
-    }
-    ResettingServer(const ResettingServer&) = delete;
-    ResettingServer& operator=(const ResettingServer&) = delete;
-
-    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    void serve_one() {
-        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
-        if (!reply_.empty()) (void)::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-        const linger abort_on_close{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
-        ::close(fd);
-    }
-
-    std::string reply_;
-    int listen_fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 enum class Input { Closed, Directory };
 enum class Output { Pipe, Closed, Full };
@@ -195,7 +141,7 @@ TEST(Faults, ConnectionResetBeforeOrDuringTheAnswer) {
         {"reset inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"", 1, "", kBodyBrokeOff},
     };
     for (const auto& row : rows) {
-        ResettingServer server(row.reply);
+        RawServer server({{row.reply, Then::Reset}});
         const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
         const std::string err = row.err == "{send}" ? send_failed(server.base_url()) : row.err;
         EXPECT_EQ(result.status, row.status) << row.name;
