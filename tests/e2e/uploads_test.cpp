@@ -272,6 +272,7 @@ TEST(UploadsFamily, CreateFileUploadStreamsTheFileAsAMultipartForm) {
          "",
          "Text/Plain; Charset=UTF-8",
          "notes.txt"},
+        {"empty.txt", "", {"--content-type", "text/plain;;"}, "text/plain", "-", "text/plain;;", "empty.txt"},
         {"we\"ird\\name.png",
          "",
          {"--description", "Build log", "--content-type", "Image/PNG"},
@@ -346,6 +347,12 @@ TEST(UploadsFamily, CreateFileUploadChecksThePathTheFileAndTheContentTypeBeforeS
         {{"--file", dir.path("sub")}, "failed to read upload file '" + dir.path("sub") + "'\n"},
         {{"--file", file, "--content-type", ""}, "invalid content type '': builder error\n"},
         {{"--file", file, "--content-type", "text"}, "invalid content type 'text': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"x\r\nX-Injected: 1\""},
+         "invalid content type 'text/plain; a=\"x\r\nX-Injected: 1\"': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"\x01\""},
+         "invalid content type 'text/plain; a=\"\x01\"': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"\x7f\""},
+         "invalid content type 'text/plain; a=\"\x7f\"': builder error\n"},
     };
     MockServer server;
     for (const auto& c : cases) {
