@@ -6,7 +6,7 @@
 #include <array>
 #include <span>
 
-#include "cli/definition.hpp"
+#include "cli/engine/definition.hpp"
 
 namespace quarnel::catalogue {
 

@@ -29,7 +29,7 @@ static void define_create_fork(cli::ArgList& args) {
     args.push_back({.id = "visibility",
                     .long_name = "visibility",
                     .value_name = "VISIBILITY",
-                    .type = &cli::vt::repo_visibility,
+                    .type = &cli::value_type_of<cli::RepoVisibility>,
                     .help = "Fork repo visibility (optional)"});
     // `--wait` alone waits without a time limit; the duration text is checked when the command runs.
     args.push_back({.id = "wait",

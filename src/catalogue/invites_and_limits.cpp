@@ -28,12 +28,12 @@ static void define_list_signup_invites(cli::ArgList& args) {
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::signup_invite_status,
+                    .type = &cli::value_type_of<cli::SignupInviteStatus>,
                     .help = "Filter by invite status"});
     args.push_back({.id = "sort",
                     .long_name = "sort",
                     .value_name = "SORT",
-                    .type = &cli::vt::signup_invite_sort,
+                    .type = &cli::value_type_of<cli::SignupInviteSort>,
                     .allow_hyphen_values = true,
                     .help = "Sort by one of: created, -created, accepted, -accepted, expires, -expires"});
 }

@@ -1,4 +1,5 @@
 #include "catalogue/catalogue.hpp"
+#include "cli/values.hpp"
 
 namespace quarnel::catalogue {
 
@@ -34,7 +35,7 @@ static void define_create_pull_review(cli::ArgList& args) {
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::pull_review_status,
+                    .type = &cli::value_type_of<cli::PullReviewStatus>,
                     .required = true,
                     .help = kStatusHelp});
     add_body(args);
@@ -45,7 +46,7 @@ static void define_update_pull_review(cli::ArgList& args) {
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::pull_review_status,
+                    .type = &cli::value_type_of<cli::PullReviewStatus>,
                     .help = kStatusHelp});
     add_body(args);
 }

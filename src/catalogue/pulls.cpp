@@ -49,12 +49,12 @@ static void define_create_pull(cli::ArgList& args) {
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::pull_status,
+                    .type = &cli::value_type_of<cli::PullStatus>,
                     .help = "Initial status (open or draft)"});
     args.push_back({.id = "visibility",
                     .long_name = "visibility",
                     .value_name = "VISIBILITY",
-                    .type = &cli::vt::pull_visibility,
+                    .type = &cli::value_type_of<cli::PullVisibility>,
                     .help = kVisibilityHelp});
 }
 
@@ -71,7 +71,7 @@ static void define_update_pull(cli::ArgList& args) {
     args.push_back({.id = "visibility",
                     .long_name = "visibility",
                     .value_name = "VISIBILITY",
-                    .type = &cli::vt::pull_visibility,
+                    .type = &cli::value_type_of<cli::PullVisibility>,
                     .help = kVisibilityHelp});
 }
 
@@ -80,7 +80,7 @@ static void define_update_pull_status(cli::ArgList& args) {
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::pull_status,
+                    .type = &cli::value_type_of<cli::PullStatus>,
                     .required = true,
                     .help = "New status"});
     args.push_back({.id = "merge_commit_oid",

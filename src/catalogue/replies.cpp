@@ -47,7 +47,7 @@ static void add_kind(cli::ArgList& args, bool required) {
     args.push_back({.id = "kind",
                     .long_name = "kind",
                     .value_name = "KIND",
-                    .type = &cli::vt::reply_kind,
+                    .type = &cli::value_type_of<cli::ReplyKind>,
                     .required = required,
                     .help = "Reply kind"});
 }
@@ -56,7 +56,7 @@ static void add_status(cli::ArgList& args) {
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::reply_status,
+                    .type = &cli::value_type_of<cli::ReplyStatus>,
                     .help = "Reply status"});
 }
 
@@ -89,7 +89,7 @@ static void define_list_replies(cli::ArgList& args) {
     args.push_back({.id = "sort",
                     .long_name = "sort",
                     .value_name = "SORT",
-                    .type = &cli::vt::thread_sort,
+                    .type = &cli::value_type_of<cli::ThreadSort>,
                     .allow_hyphen_values = true,
                     .help = "Sort by one of: activity, -activity, created, -created"});
 }

@@ -36,7 +36,7 @@ static void add_repo_fields(cli::ArgList& args, bool creating) {
     args.push_back({.id = "visibility",
                     .long_name = "visibility",
                     .value_name = "VISIBILITY",
-                    .type = &cli::vt::repo_visibility,
+                    .type = &cli::value_type_of<cli::RepoVisibility>,
                     .required = creating,
                     .help = kVisibilityHelp});
     args.push_back({.id = "default_branch",

@@ -26,7 +26,7 @@ static void add_role(cli::ArgList& args) {
     args.push_back({.id = "role",
                     .long_name = "role",
                     .value_name = "ROLE",
-                    .type = &cli::vt::member_role,
+                    .type = &cli::value_type_of<cli::MemberRole>,
                     .required = true,
                     .help = "Member role"});
 }

@@ -37,22 +37,22 @@ static void add_thread_fields(cli::ArgList& args, bool title_required) {
     args.push_back({.id = "kind",
                     .long_name = "kind",
                     .value_name = "KIND",
-                    .type = &cli::vt::thread_kind,
+                    .type = &cli::value_type_of<cli::ThreadKind>,
                     .help = "Thread kind"});
     args.push_back({.id = "status",
                     .long_name = "status",
                     .value_name = "STATUS",
-                    .type = &cli::vt::thread_status,
+                    .type = &cli::value_type_of<cli::ThreadStatus>,
                     .help = "Thread status"});
     args.push_back({.id = "priority",
                     .long_name = "priority",
                     .value_name = "PRIORITY",
-                    .type = &cli::vt::thread_priority,
+                    .type = &cli::value_type_of<cli::ThreadPriority>,
                     .help = "Thread priority"});
     args.push_back({.id = "size",
                     .long_name = "size",
                     .value_name = "SIZE",
-                    .type = &cli::vt::thread_size,
+                    .type = &cli::value_type_of<cli::ThreadSize>,
                     .help = "Thread size"});
 }
 
@@ -88,7 +88,7 @@ static void define_get_thread_tree(cli::ArgList& args) {
     args.push_back({.id = "sort",
                     .long_name = "sort",
                     .value_name = "SORT",
-                    .type = &cli::vt::thread_sort,
+                    .type = &cli::value_type_of<cli::ThreadSort>,
                     .allow_hyphen_values = true,
                     .help = "Sort by one of: activity, -activity, created, -created"});
 }

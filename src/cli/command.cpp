@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "catalogue/catalogue.hpp"
-#include "cli/take.hpp"
+#include "cli/engine/take.hpp"
 
 namespace quarnel::cli {
 

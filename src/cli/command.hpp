@@ -18,9 +18,9 @@
 #include <variant>
 #include <vector>
 
-#include "cli/definition.hpp"
+#include "cli/engine/definition.hpp"
 #include "cli/groups.hpp"
-#include "cli/matches.hpp"
+#include "cli/engine/matches.hpp"
 #include "cli/values.hpp"
 
 namespace quarnel::cli {

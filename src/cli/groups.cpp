@@ -1,6 +1,6 @@
 #include "cli/groups.hpp"
 
-#include "cli/take.hpp"
+#include "cli/engine/take.hpp"
 
 namespace quarnel::cli {
 
@@ -130,31 +130,31 @@ void ListThreadsArgs::define_arguments(ArgList& args) {
     args.push_back(ArgDef{.id = "sort",
                           .long_name = "sort",
                           .value_name = "SORT",
-                          .type = &vt::thread_sort,
+                          .type = &value_type_of<ThreadSort>,
                           .allow_hyphen_values = true,
                           .help = "Sort by one of: activity, -activity, created, -created"});
     args.push_back(ArgDef{.id = "status",
                           .long_name = "status",
                           .value_name = "STATUS",
-                          .type = &vt::thread_status,
+                          .type = &value_type_of<ThreadStatus>,
                           .action = Action::Append,
                           .help = "Filter by thread status. Repeat to keep multiple statuses"});
     args.push_back(ArgDef{.id = "priority",
                           .long_name = "priority",
                           .value_name = "PRIORITY",
-                          .type = &vt::thread_priority,
+                          .type = &value_type_of<ThreadPriority>,
                           .action = Action::Append,
                           .help = "Filter by thread priority. Repeat to keep multiple priorities"});
     args.push_back(ArgDef{.id = "kind",
                           .long_name = "kind",
                           .value_name = "KIND",
-                          .type = &vt::thread_kind,
+                          .type = &value_type_of<ThreadKind>,
                           .action = Action::Append,
                           .help = "Filter by thread kind. Repeat to keep multiple kinds"});
     args.push_back(ArgDef{.id = "size",
                           .long_name = "size",
                           .value_name = "SIZE",
-                          .type = &vt::thread_size,
+                          .type = &value_type_of<ThreadSize>,
                           .action = Action::Append,
                           .help = "Filter by thread size. Repeat to keep multiple sizes"});
     args.push_back(ArgDef{.id = "search",
@@ -174,7 +174,7 @@ void ListPullsArgs::define_arguments(ArgList& args) {
     args.push_back(ArgDef{.id = "status",
                           .long_name = "status",
                           .value_name = "STATUS",
-                          .type = &vt::pull_status,
+                          .type = &value_type_of<PullStatus>,
                           .help = "Filter by pull status"});
     args.push_back(ArgDef{
         .id = "target_ref", .long_name = "target-ref", .value_name = "TARGET_REF", .help = "Filter by target branch"});
@@ -193,7 +193,7 @@ void ListPullsArgs::define_arguments(ArgList& args) {
     args.push_back(ArgDef{.id = "visibility",
                           .long_name = "visibility",
                           .value_name = "VISIBILITY",
-                          .type = &vt::pull_visibility,
+                          .type = &value_type_of<PullVisibility>,
                           .help = "Filter by visibility"});
 }
 

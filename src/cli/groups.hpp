@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/definition.hpp"
-#include "cli/matches.hpp"
+#include "cli/engine/definition.hpp"
+#include "cli/engine/matches.hpp"
 #include "cli/values.hpp"
 
 namespace quarnel::cli {

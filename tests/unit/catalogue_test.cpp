@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
-#include "cli/definition.hpp"
+#include "cli/engine/definition.hpp"
 
 namespace quarnel::catalogue {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "cli/command.hpp"
 #include "cli/groups.hpp"
-#include "cli/take.hpp"
+#include "cli/engine/take.hpp"
 #include "cli/values.hpp"
 
 namespace quarnel::cli {
@@ -65,18 +65,18 @@ struct EnumerationCase {
 
 TEST(ValueTypes, EnumerationsListTheirTextsInDeclarationOrder) {
     const std::vector<EnumerationCase> cases = {
-        {&vt::pull_status, "PullStatus", {"open", "draft", "closed", "merged"}},
-        {&vt::thread_status, "ThreadStatus", {"open", "draft", "closed", "done"}},
-        {&vt::thread_kind, "ThreadKind", {"discussion", "change", "task"}},
-        {&vt::thread_priority, "ThreadPriority", {"now", "later"}},
-        {&vt::thread_size, "ThreadSize", {"small", "large"}},
-        {&vt::repo_visibility, "RepoVisibility", {"public", "private"}},
-        {&vt::pull_visibility, "PullVisibility", {"public", "private"}},
-        {&vt::reply_kind, "ReplyKind", {"comment", "proposal", "review", "decision", "implementation"}},
-        {&vt::reply_status, "ReplyStatus", {"open", "accepted", "rejected"}},
-        {&vt::pull_review_status, "PullReviewStatus", {"open", "approved", "changes", "closed"}},
-        {&vt::signup_invite_status, "SignupInviteStatus", {"pending", "accepted", "expired"}},
-        {&vt::member_role, "MemberRole", {"owner", "member"}},
+        {&value_type_of<PullStatus>, "PullStatus", {"open", "draft", "closed", "merged"}},
+        {&value_type_of<ThreadStatus>, "ThreadStatus", {"open", "draft", "closed", "done"}},
+        {&value_type_of<ThreadKind>, "ThreadKind", {"discussion", "change", "task"}},
+        {&value_type_of<ThreadPriority>, "ThreadPriority", {"now", "later"}},
+        {&value_type_of<ThreadSize>, "ThreadSize", {"small", "large"}},
+        {&value_type_of<RepoVisibility>, "RepoVisibility", {"public", "private"}},
+        {&value_type_of<PullVisibility>, "PullVisibility", {"public", "private"}},
+        {&value_type_of<ReplyKind>, "ReplyKind", {"comment", "proposal", "review", "decision", "implementation"}},
+        {&value_type_of<ReplyStatus>, "ReplyStatus", {"open", "accepted", "rejected"}},
+        {&value_type_of<PullReviewStatus>, "PullReviewStatus", {"open", "approved", "changes", "closed"}},
+        {&value_type_of<SignupInviteStatus>, "SignupInviteStatus", {"pending", "accepted", "expired"}},
+        {&value_type_of<MemberRole>, "MemberRole", {"owner", "member"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.type->name, c.name);
@@ -121,19 +121,19 @@ TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
     constexpr std::string_view invite_message =
         "sort must be one of: created, -created, accepted, -accepted, expires, -expires";
     const std::vector<SortCase> cases = {
-        {&vt::thread_sort, "activity", ""},
-        {&vt::thread_sort, "-activity", ""},
-        {&vt::thread_sort, "created", ""},
-        {&vt::thread_sort, "-created", ""},
-        {&vt::thread_sort, "Activity", thread_message},
-        {&vt::thread_sort, "", thread_message},
-        {&vt::thread_sort, "expires", thread_message},
-        {&vt::signup_invite_sort, "created", ""},
-        {&vt::signup_invite_sort, "-accepted", ""},
-        {&vt::signup_invite_sort, "expires", ""},
-        {&vt::signup_invite_sort, "-expires", ""},
-        {&vt::signup_invite_sort, "-expired", invite_message},
-        {&vt::signup_invite_sort, "activity", invite_message},
+        {&value_type_of<ThreadSort>, "activity", ""},
+        {&value_type_of<ThreadSort>, "-activity", ""},
+        {&value_type_of<ThreadSort>, "created", ""},
+        {&value_type_of<ThreadSort>, "-created", ""},
+        {&value_type_of<ThreadSort>, "Activity", thread_message},
+        {&value_type_of<ThreadSort>, "", thread_message},
+        {&value_type_of<ThreadSort>, "expires", thread_message},
+        {&value_type_of<SignupInviteSort>, "created", ""},
+        {&value_type_of<SignupInviteSort>, "-accepted", ""},
+        {&value_type_of<SignupInviteSort>, "expires", ""},
+        {&value_type_of<SignupInviteSort>, "-expires", ""},
+        {&value_type_of<SignupInviteSort>, "-expired", invite_message},
+        {&value_type_of<SignupInviteSort>, "activity", invite_message},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.type->check, nullptr);
@@ -141,8 +141,8 @@ TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
         EXPECT_TRUE(c.type->possible_values.empty());
         EXPECT_EQ(c.type->check(c.text), c.message) << c.type->name << " '" << c.text << "'";
     }
-    EXPECT_EQ(vt::thread_sort.name, "ThreadSort");
-    EXPECT_EQ(vt::signup_invite_sort.name, "SignupInviteSort");
+    EXPECT_EQ(value_type_of<ThreadSort>.name, "ThreadSort");
+    EXPECT_EQ(value_type_of<SignupInviteSort>.name, "SignupInviteSort");
 }
 
 TEST(DefaultTexts, AreMadeFromTypedValuesOnceAndStay) {
@@ -176,8 +176,8 @@ TEST(TypedTake, ConvertsEveryKindAtItsLimits) {
         {"flag", flag(false)},
         {"empty", text("")},
         {"file", arg(vt::path, {"dir/\xff\xfe.bin"})},
-        {"role", arg(vt::member_role, {"member"})},
-        {"sort", arg(vt::signup_invite_sort, {"-accepted"})},
+        {"role", arg(value_type_of<MemberRole>, {"member"})},
+        {"sort", arg(value_type_of<SignupInviteSort>, {"-accepted"})},
     };
     EXPECT_EQ(take_optional<std::int16_t>(matches, "i16"), std::int16_t{-32768});
     EXPECT_EQ(take_optional<std::int64_t>(matches, "i64"), INT64_MAX);
@@ -191,7 +191,7 @@ TEST(TypedTake, ConvertsEveryKindAtItsLimits) {
 }
 
 TEST(TypedTake, ListKeepsEveryValueInOrder) {
-    Matches matches{{"status", arg(vt::thread_status, {"done", "open", "done"})}};
+    Matches matches{{"status", arg(value_type_of<ThreadStatus>, {"done", "open", "done"})}};
     Taken<std::vector<ThreadStatus>> taken = take_arg_list<ThreadStatus>(matches, "status");
     ASSERT_TRUE((std::holds_alternative<std::vector<ThreadStatus>>(taken)));
     EXPECT_THAT(std::get<std::vector<ThreadStatus>>(taken),
@@ -200,7 +200,7 @@ TEST(TypedTake, ListKeepsEveryValueInOrder) {
 }
 
 TEST(TypedTake, AnotherTypeIsAMismatchEvenForTwinEnumerations) {
-    Matches matches{{"visibility", arg(vt::pull_visibility, {"private"})}, {"number", text("5")}};
+    Matches matches{{"visibility", arg(value_type_of<PullVisibility>, {"private"})}, {"number", text("5")}};
     Taken<RepoVisibility> twin = take_arg<RepoVisibility>(matches, "visibility");
     ASSERT_TRUE(std::holds_alternative<TypeMismatch>(twin));
     EXPECT_THAT(std::get<TypeMismatch>(twin).description, ::testing::HasSubstr("PullVisibility"));
@@ -315,13 +315,13 @@ TEST(GroupBuilders, DeclareKindsAndRelations) {
 
     const ArgList threads = build(&ListThreadsArgs::define_arguments);
     EXPECT_TRUE(find(threads, "sort").allow_hyphen_values);
-    EXPECT_EQ(find(threads, "sort").type, &vt::thread_sort);
+    EXPECT_EQ(find(threads, "sort").type, &value_type_of<ThreadSort>);
     EXPECT_EQ(find(threads, "status").action, Action::Append);
     EXPECT_EQ(find(threads, "page").type, &vt::u32);
 
     const ArgList pulls = build(&ListPullsArgs::define_arguments);
     EXPECT_EQ(find(pulls, "status").action, Action::Set);
-    EXPECT_EQ(find(pulls, "visibility").type, &vt::pull_visibility);
+    EXPECT_EQ(find(pulls, "visibility").type, &value_type_of<PullVisibility>);
 
     const ArgList target = build(&AttachmentTargetArgs::define_arguments);
     EXPECT_THAT(find(target, "reply").requires_, ElementsAre("thread"));
@@ -393,8 +393,8 @@ TEST(GroupExtraction, ListThreadsConvertsFilterLists) {
     Matches matches{
         {"repo", text("team/x")},
         {"page", arg(vt::u32, {"0"})},
-        {"status", arg(vt::thread_status, {"open", "done"})},
-        {"kind", arg(vt::thread_kind, {"task"})},
+        {"status", arg(value_type_of<ThreadStatus>, {"open", "done"})},
+        {"kind", arg(value_type_of<ThreadKind>, {"task"})},
     };
     const ListThreadsArgs threads = ListThreadsArgs::from_matches(matches);
     EXPECT_EQ(threads.paging.page, 0u);
@@ -414,8 +414,8 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
                  {"source_ref", text("feat")},
                  {"target_ref", text("main")},
                  {"title", text("")},
-                 {"status", arg(vt::pull_status, {"draft"})},
-                 {"visibility", arg(vt::pull_visibility, {"private"})}};
+                 {"status", arg(value_type_of<PullStatus>, {"draft"})},
+                 {"visibility", arg(value_type_of<PullVisibility>, {"private"})}};
     const CreatePullArgs created = CreatePullArgs::from_matches(pull);
     EXPECT_EQ(created.title, "");
     EXPECT_FALSE(created.body);
@@ -424,7 +424,7 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
 
     Matches reply{{"repo", text("r")},
                   {"number", arg(vt::i32, {"2147483647"})},
-                  {"kind", arg(vt::reply_kind, {"decision"})},
+                  {"kind", arg(value_type_of<ReplyKind>, {"decision"})},
                   {"link", arg(vt::text, {"https://b", "https://a"})}};
     const CreateReplyArgs replied = CreateReplyArgs::from_matches(reply);
     EXPECT_EQ(replied.number, 2147483647);
@@ -435,7 +435,7 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
     Matches update{{"repo", text("r")},
                    {"number", arg(vt::i32, {"3"})},
                    {"reply_number", arg(vt::i32, {"4"})},
-                   {"status", arg(vt::reply_status, {"rejected"})}};
+                   {"status", arg(value_type_of<ReplyStatus>, {"rejected"})}};
     const UpdateReplyArgs updated = UpdateReplyArgs::from_matches(update);
     EXPECT_EQ(updated.reply_number, 4);
     EXPECT_EQ(updated.status, ReplyStatus::Rejected);
@@ -444,8 +444,8 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
 
     Matches thread{{"repo", text("r")},
                    {"number", arg(vt::i32, {"1"})},
-                   {"priority", arg(vt::thread_priority, {"later"})},
-                   {"size", arg(vt::thread_size, {"small"})}};
+                   {"priority", arg(value_type_of<ThreadPriority>, {"later"})},
+                   {"size", arg(value_type_of<ThreadSize>, {"small"})}};
     const UpdateThreadArgs changed = UpdateThreadArgs::from_matches(thread);
     EXPECT_EQ(changed.priority, ThreadPriority::Later);
     EXPECT_EQ(changed.size, ThreadSize::Small);
@@ -634,16 +634,16 @@ TEST(CommandExtraction, FieldsKeepTheirValuesAsDelivered) {
     Matches user{{"target_username", text("bob")}};
     EXPECT_EQ(extract_command<UpdateUser>("update-user", user).staff, std::nullopt);
 
-    Matches member{{"role", arg(vt::member_role, {"owner"})}, {"team_slug", text("t")}, {"username", text("u")}};
+    Matches member{{"role", arg(value_type_of<MemberRole>, {"owner"})}, {"team_slug", text("t")}, {"username", text("u")}};
     EXPECT_EQ(extract_command<CreateMember>("create-member", member).role, MemberRole::Owner);
 
-    Matches fork{{"repo", text("r")}, {"visibility", arg(vt::repo_visibility, {"private"})}, {"wait", text("forever")}};
+    Matches fork{{"repo", text("r")}, {"visibility", arg(value_type_of<RepoVisibility>, {"private"})}, {"wait", text("forever")}};
     const CreateFork forked = extract_command<CreateFork>("create-fork", fork);
     EXPECT_EQ(forked.visibility, RepoVisibility::Private);
     EXPECT_EQ(forked.wait, "forever");
 
-    Matches invites{{"sort", arg(vt::signup_invite_sort, {"-expires"})},
-                    {"status", arg(vt::signup_invite_status, {"pending"})}};
+    Matches invites{{"sort", arg(value_type_of<SignupInviteSort>, {"-expires"})},
+                    {"status", arg(value_type_of<SignupInviteStatus>, {"pending"})}};
     const ListSignupInvites listed_invites = extract_command<ListSignupInvites>("list-signup-invites", invites);
     EXPECT_EQ(listed_invites.sort, SignupInviteSort::ExpiresDesc);
     EXPECT_EQ(listed_invites.status, SignupInviteStatus::Pending);
@@ -652,7 +652,7 @@ TEST(CommandExtraction, FieldsKeepTheirValuesAsDelivered) {
     EXPECT_EQ(extract_command<CreateUserSkill>("create-user-skill", skill).file.native(), "skills/\xc3\x28.md");
 
     Matches review{
-        {"repo", text("r")}, {"number", arg(vt::i32, {"2"})}, {"status", arg(vt::pull_review_status, {"changes"})}};
+        {"repo", text("r")}, {"number", arg(vt::i32, {"2"})}, {"status", arg(value_type_of<PullReviewStatus>, {"changes"})}};
     EXPECT_EQ(extract_command<CreatePullReview>("create-pull-review", review).status, PullReviewStatus::Changes);
 
     Matches leftover{{"username", text("ann")}, {"unknown", text("stays")}};

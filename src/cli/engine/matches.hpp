@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/definition.hpp"
+#include "cli/engine/definition.hpp"
 
 namespace quarnel::cli {
 

@@ -13,8 +13,8 @@
 #include <variant>
 #include <vector>
 
-#include "cli/definition.hpp"
-#include "cli/matches.hpp"
+#include "cli/engine/definition.hpp"
+#include "cli/engine/matches.hpp"
 
 namespace quarnel::cli {
 
