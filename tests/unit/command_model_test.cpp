@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.hpp"
+#include "catalogue/locks.hpp"
+#include "catalogue/timers.hpp"
 #include "cli/command.hpp"
-#include "cli/groups.hpp"
+#include "cli/engine/bind.hpp"
 #include "cli/engine/take.hpp"
+#include "cli/groups.hpp"
 #include "cli/values.hpp"
 
 namespace quarnel::cli {
@@ -29,10 +33,20 @@ MatchedArg flag(bool value) {
     return arg(vt::boolean, {value ? "true" : "false"});
 }
 
+// A group record as a subcommand takes it; the scope group words its help as the locks do.
+template <class Group>
+Group group_from(Matches& matches) {
+    if constexpr (std::is_same_v<Group, ScopeArgs>) {
+        return from_matches<Group>(matches, locks::kScopeHelp);
+    } else {
+        return from_matches<Group>(matches);
+    }
+}
+
 template <class Record>
 std::string missing_message(Matches matches) {
     try {
-        (void)Record::from_matches(matches);
+        (void)group_from<Record>(matches);
     } catch (const CommandLineError& error) {
         return error.message;
     }
@@ -225,7 +239,27 @@ TEST(TypedTakeDeathTest, MismatchStopsTheProcessWithTheDefinitionMessage) {
 
 // ---- Group builders ---------------------------------------------------------------
 
-using Builder = void (*)(ArgList&);
+using Builder = ArgList (*)();
+
+// The arguments a group adds where a subcommand takes it over.
+template <class Group>
+ArgList arguments_of() {
+    ArgList args;
+    define_arguments<Group>(args);
+    return args;
+}
+
+ArgList lock_scope_arguments() {
+    ArgList args;
+    define_arguments<LockScopeArgs>(args, locks::kScopeHelp);
+    return args;
+}
+
+ArgList timer_scope_arguments() {
+    ArgList args;
+    define_arguments<TimerScopeArgs>(args, timers::kScopeHelp);
+    return args;
+}
 
 struct BuilderCase {
     std::string_view group;
@@ -235,35 +269,29 @@ struct BuilderCase {
 
 const std::vector<BuilderCase>& builder_cases() {
     static const std::vector<BuilderCase> cases = {
-        {"PagingArgs", &PagingArgs::define_arguments, {"page", "per_page"}},
-        {"CursorPagingArgs", &CursorPagingArgs::define_arguments, {"before_id", "after_id", "per_page"}},
+        {"PagingArgs", &arguments_of<PagingArgs>, {"page", "per_page"}},
+        {"CursorPagingArgs", &arguments_of<CursorPagingArgs>, {"before_id", "after_id", "per_page"}},
         {"TailEventsArgs",
-         &TailEventsArgs::define_arguments,
+         &arguments_of<TailEventsArgs>,
          {"scope", "scope_self", "team", "repo", "thread", "user", "kind", "last_event_id", "html", "raw"}},
-        {"AttachmentTargetArgs", &AttachmentTargetArgs::define_arguments, {"thread", "reply", "pull", "review"}},
+        {"AttachmentTargetArgs", &arguments_of<AttachmentTargetArgs>, {"thread", "reply", "pull", "review"}},
         {"ListThreadsArgs",
-         &ListThreadsArgs::define_arguments,
+         &arguments_of<ListThreadsArgs>,
          {"page", "per_page", "repo", "sort", "status", "priority", "kind", "size", "search"}},
         {"ListPullsArgs",
-         &ListPullsArgs::define_arguments,
+         &arguments_of<ListPullsArgs>,
          {"page", "per_page", "repo", "status", "target_ref", "created_by", "merged_by", "closed_by", "visibility"}},
-        {"LockScopeArgs", &LockScopeArgs::define_arguments, {"team", "repo"}},
-        {"TimerScopeArgs", &TimerScopeArgs::define_arguments, {"team", "repo"}},
+        {"LockScopeArgs", &lock_scope_arguments, {"team", "repo"}},
+        {"TimerScopeArgs", &timer_scope_arguments, {"team", "repo"}},
         {"TimerScheduleArgs",
-         &TimerScheduleArgs::define_arguments,
+         &arguments_of<TimerScheduleArgs>,
          {"run_in", "run_at", "every_seconds", "time_of_day", "days_of_week", "timezone"}},
         {"UpdateBranchProtectionArgs",
-         &UpdateBranchProtectionArgs::define_arguments,
+         &arguments_of<UpdateBranchProtectionArgs>,
          {"repo", "protection_uuid", "pattern", "require_pull", "require_pull_single_commit", "require_fastforward",
           "require_owner_merge", "allow_owner_bypass", "allow_multi_commit_fastforward_pull", "require_num_approvals"}},
     };
     return cases;
-}
-
-ArgList build(Builder define) {
-    ArgList args;
-    define(args);
-    return args;
 }
 
 const ArgDef& find(const ArgList& args, std::string_view id) {
@@ -288,7 +316,7 @@ std::string upper(std::string_view id) {
 TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
     const std::set<std::string_view> positionals = {"repo", "protection_uuid"};
     for (const auto& c : builder_cases()) {
-        const ArgList args = build(c.define);
+        const ArgList args = c.define();
         std::vector<std::string_view> ids;
         for (const ArgDef& a : args) {
             ids.push_back(a.id);
@@ -308,34 +336,34 @@ TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
 }
 
 TEST(GroupBuilders, DeclareKindsAndRelations) {
-    const ArgList tail = build(&TailEventsArgs::define_arguments);
+    const ArgList tail = arguments_of<TailEventsArgs>();
     EXPECT_EQ(find(tail, "scope").action, Action::Append);
     EXPECT_EQ(find(tail, "scope_self").action, Action::SetTrue);
     EXPECT_EQ(find(tail, "last_event_id").type, &vt::i64);
 
-    const ArgList threads = build(&ListThreadsArgs::define_arguments);
+    const ArgList threads = arguments_of<ListThreadsArgs>();
     EXPECT_TRUE(find(threads, "sort").allow_hyphen_values);
     EXPECT_EQ(find(threads, "sort").type, &value_type_of<ThreadSort>);
     EXPECT_EQ(find(threads, "status").action, Action::Append);
     EXPECT_EQ(find(threads, "page").type, &vt::u32);
 
-    const ArgList pulls = build(&ListPullsArgs::define_arguments);
+    const ArgList pulls = arguments_of<ListPullsArgs>();
     EXPECT_EQ(find(pulls, "status").action, Action::Set);
     EXPECT_EQ(find(pulls, "visibility").type, &value_type_of<PullVisibility>);
 
-    const ArgList target = build(&AttachmentTargetArgs::define_arguments);
+    const ArgList target = arguments_of<AttachmentTargetArgs>();
     EXPECT_THAT(find(target, "reply").requires_, ElementsAre("thread"));
     EXPECT_THAT(find(target, "review").requires_, ElementsAre("pull"));
     EXPECT_THAT(find(target, "thread").conflicts, ElementsAre("pull", "review"));
     EXPECT_THAT(find(target, "pull").conflicts, ElementsAre("thread", "reply"));
 
-    for (Builder scope : {&LockScopeArgs::define_arguments, &TimerScopeArgs::define_arguments}) {
-        const ArgList args = build(scope);
+    for (Builder scope : {&lock_scope_arguments, &timer_scope_arguments}) {
+        const ArgList args = scope();
         EXPECT_THAT(find(args, "team").conflicts, ElementsAre("repo"));
         EXPECT_THAT(find(args, "repo").conflicts, IsEmpty());
     }
 
-    const ArgList schedule = build(&TimerScheduleArgs::define_arguments);
+    const ArgList schedule = arguments_of<TimerScheduleArgs>();
     EXPECT_THAT(find(schedule, "run_in").conflicts, ElementsAre("run_at", "every_seconds", "time_of_day"));
     EXPECT_THAT(find(schedule, "run_at").conflicts, ElementsAre("every_seconds", "time_of_day"));
     EXPECT_THAT(find(schedule, "every_seconds").conflicts, ElementsAre("time_of_day"));
@@ -343,7 +371,7 @@ TEST(GroupBuilders, DeclareKindsAndRelations) {
     EXPECT_EQ(find(schedule, "days_of_week").delimiter, ',');
     EXPECT_EQ(find(schedule, "days_of_week").action, Action::Append);
 
-    const ArgList protection = build(&UpdateBranchProtectionArgs::define_arguments);
+    const ArgList protection = arguments_of<UpdateBranchProtectionArgs>();
     EXPECT_EQ(find(protection, "require_pull").action, Action::Set);  // takes a value, not a flag
     EXPECT_EQ(find(protection, "require_pull").type, &vt::boolean);
     EXPECT_EQ(find(protection, "require_num_approvals").type, &vt::i16);
@@ -353,20 +381,20 @@ TEST(GroupBuilders, DeclareKindsAndRelations) {
 
 TEST(GroupExtraction, AbsentArgumentsGiveNoneEmptyListsAndFalseFlags) {
     Matches matches{{"scope_self", flag(false)}};
-    const ListEventsArgs events = ListEventsArgs::from_matches(matches);
+    const ListEventsArgs events = group_from<ListEventsArgs>(matches);
     EXPECT_FALSE(events.paging.before_id || events.paging.after_id || events.paging.per_page);
     for (const auto* list : {&events.scope, &events.team, &events.repo, &events.thread, &events.user, &events.kind})
         EXPECT_THAT(*list, IsEmpty());
     EXPECT_FALSE(events.scope_self);
 
     Matches none;
-    const TimerScheduleArgs schedule = TimerScheduleArgs::from_matches(none);
+    const TimerScheduleArgs schedule = group_from<TimerScheduleArgs>(none);
     EXPECT_FALSE(schedule.run_in || schedule.run_at || schedule.every_seconds || schedule.time_of_day ||
                  schedule.days_of_week || schedule.timezone);
-    const AttachmentTargetArgs target = AttachmentTargetArgs::from_matches(none);
+    const AttachmentTargetArgs target = group_from<AttachmentTargetArgs>(none);
     EXPECT_FALSE(target.thread || target.reply || target.pull || target.review);
-    EXPECT_FALSE(LockScopeArgs::from_matches(none).team);
-    EXPECT_FALSE(TimerScopeArgs::from_matches(none).repo);
+    EXPECT_FALSE(group_from<LockScopeArgs>(none).team);
+    EXPECT_FALSE(group_from<TimerScopeArgs>(none).repo);
 }
 
 TEST(GroupExtraction, MovesValuesIntoTheRecordInCommandLineOrder) {
@@ -378,7 +406,7 @@ TEST(GroupExtraction, MovesValuesIntoTheRecordInCommandLineOrder) {
         {"html", flag(false)},
         {"raw", flag(true)},
     };
-    const TailEventsArgs tail = TailEventsArgs::from_matches(matches);
+    const TailEventsArgs tail = group_from<TailEventsArgs>(matches);
     EXPECT_THAT(tail.scope, ElementsAre("team:a", "team:a", "repo:b"));
     EXPECT_THAT(tail.team, ElementsAre("a", "b"));
     EXPECT_THAT(tail.repo, IsEmpty());
@@ -396,7 +424,7 @@ TEST(GroupExtraction, ListThreadsConvertsFilterLists) {
         {"status", arg(value_type_of<ThreadStatus>, {"open", "done"})},
         {"kind", arg(value_type_of<ThreadKind>, {"task"})},
     };
-    const ListThreadsArgs threads = ListThreadsArgs::from_matches(matches);
+    const ListThreadsArgs threads = group_from<ListThreadsArgs>(matches);
     EXPECT_EQ(threads.paging.page, 0u);
     EXPECT_FALSE(threads.paging.per_page);
     EXPECT_EQ(threads.repo, "team/x");
@@ -416,7 +444,7 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
                  {"title", text("")},
                  {"status", arg(value_type_of<PullStatus>, {"draft"})},
                  {"visibility", arg(value_type_of<PullVisibility>, {"private"})}};
-    const CreatePullArgs created = CreatePullArgs::from_matches(pull);
+    const CreatePullArgs created = group_from<CreatePullArgs>(pull);
     EXPECT_EQ(created.title, "");
     EXPECT_FALSE(created.body);
     EXPECT_EQ(created.status, PullStatus::Draft);
@@ -426,7 +454,7 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
                   {"number", arg(vt::i32, {"2147483647"})},
                   {"kind", arg(value_type_of<ReplyKind>, {"decision"})},
                   {"link", arg(vt::text, {"https://b", "https://a"})}};
-    const CreateReplyArgs replied = CreateReplyArgs::from_matches(reply);
+    const CreateReplyArgs replied = group_from<CreateReplyArgs>(reply);
     EXPECT_EQ(replied.number, 2147483647);
     EXPECT_EQ(replied.kind, ReplyKind::Decision);
     EXPECT_FALSE(replied.parent_reply_number);
@@ -436,7 +464,7 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
                    {"number", arg(vt::i32, {"3"})},
                    {"reply_number", arg(vt::i32, {"4"})},
                    {"status", arg(value_type_of<ReplyStatus>, {"rejected"})}};
-    const UpdateReplyArgs updated = UpdateReplyArgs::from_matches(update);
+    const UpdateReplyArgs updated = group_from<UpdateReplyArgs>(update);
     EXPECT_EQ(updated.reply_number, 4);
     EXPECT_EQ(updated.status, ReplyStatus::Rejected);
     EXPECT_FALSE(updated.kind);
@@ -446,20 +474,20 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
                    {"number", arg(vt::i32, {"1"})},
                    {"priority", arg(value_type_of<ThreadPriority>, {"later"})},
                    {"size", arg(value_type_of<ThreadSize>, {"small"})}};
-    const UpdateThreadArgs changed = UpdateThreadArgs::from_matches(thread);
+    const UpdateThreadArgs changed = group_from<UpdateThreadArgs>(thread);
     EXPECT_EQ(changed.priority, ThreadPriority::Later);
     EXPECT_EQ(changed.size, ThreadSize::Small);
     EXPECT_FALSE(changed.title || changed.status || changed.kind);
 
     Matches pulls{{"repo", text("r")}, {"created_by", text("Ann")}};
-    const ListPullsArgs listed = ListPullsArgs::from_matches(pulls);
+    const ListPullsArgs listed = group_from<ListPullsArgs>(pulls);
     EXPECT_EQ(listed.created_by, "Ann");
     EXPECT_FALSE(listed.status || listed.merged_by || listed.paging.page);
 }
 
 TEST(GroupExtraction, DaysOfWeekIsNoneOnlyWhenTheOptionIsAbsent) {
     Matches given{{"days_of_week", arg(vt::text, {"mon", "tue", "", "fri"})}, {"time_of_day", text("09:30")}};
-    const TimerScheduleArgs schedule = TimerScheduleArgs::from_matches(given);
+    const TimerScheduleArgs schedule = group_from<TimerScheduleArgs>(given);
     ASSERT_TRUE(schedule.days_of_week);
     EXPECT_THAT(*schedule.days_of_week, ElementsAre("mon", "tue", "", "fri"));
     EXPECT_EQ(schedule.time_of_day, "09:30");
@@ -467,7 +495,7 @@ TEST(GroupExtraction, DaysOfWeekIsNoneOnlyWhenTheOptionIsAbsent) {
 
 TEST(GroupExtraction, OptionalBooleansDistinguishFalseFromAbsent) {
     Matches matches{{"repo", text("r")}, {"protection_uuid", text("u")}, {"require_pull", flag(false)}};
-    const UpdateBranchProtectionArgs args = UpdateBranchProtectionArgs::from_matches(matches);
+    const UpdateBranchProtectionArgs args = group_from<UpdateBranchProtectionArgs>(matches);
     EXPECT_EQ(args.require_pull, false);
     EXPECT_FALSE(args.require_pull_single_commit || args.require_fastforward || args.require_owner_merge ||
                  args.allow_owner_bypass || args.allow_multi_commit_fastforward_pull || args.require_num_approvals);
@@ -532,19 +560,25 @@ TEST(GroupExtraction, ReportsTheFirstMissingRequiredArgumentInFieldOrder) {
 
 // ---- Command extraction -----------------------------------------------------------
 
+// Alternative i of the variant is the record of the subcommand at catalogue
+// position i; the order itself is checked against the index in catalogue_test.
 TEST(CommandExtraction, VariantsFollowTheCatalogueOrderWithDistinctNames) {
-    std::set<std::string_view> names;
+    std::vector<std::string_view> names;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (names.insert(std::variant_alternative_t<I, Command::Variant>::subcommand), ...);
+        (names.push_back(std::variant_alternative_t<I, Command::Variant>::subcommand.name), ...);
     }
-    (std::make_index_sequence<kCommandVariantCount>{});
-    EXPECT_EQ(names.size(), 114u);
+    (std::make_index_sequence<std::variant_size_v<Command::Variant>>{});
+    const auto definitions = catalogue::catalogue();
+    ASSERT_EQ(names.size(), definitions.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], definitions[i]->name) << "position " << i;
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), 114u);
 
     Matches matches{{"username", text("ann")}};
-    EXPECT_EQ(Command::from_matches("list-users", matches).value.index(), 0u);
-    EXPECT_EQ(Command::from_matches("list-user-history", matches).value.index(), 76u);
+    EXPECT_EQ(Command::from_matches("list-users", matches).value.index(), catalogue::position_of<ListUsers>);
+    EXPECT_EQ(Command::from_matches("list-user-history", matches).value.index(),
+              catalogue::position_of<ListUserHistory>);
     Matches token{{"uuid", text("u")}};
-    EXPECT_EQ(Command::from_matches("delete-api-token", token).value.index(), 113u);
+    EXPECT_EQ(Command::from_matches("delete-api-token", token).value.index(), catalogue::position_of<DeleteApiToken>);
 }
 
 TEST(CommandExtraction, UnitVariantsTakeNothing) {
@@ -560,16 +594,14 @@ TEST(CommandExtraction, GroupPayloadsAreHeldThroughTheirOwnRecord) {
 
     Matches events{{"scope_self", flag(true)}, {"before_id", arg(vt::i64, {"9"})}};
     const ListEvents listed = extract_command<ListEvents>("list-events", events);
-    ASSERT_NE(listed.args, nullptr);
-    EXPECT_TRUE(listed.args->scope_self);
-    EXPECT_EQ(listed.args->paging.before_id, 9);
+    EXPECT_TRUE(listed.args.scope_self);
+    EXPECT_EQ(listed.args.paging.before_id, 9);
 
     Matches protection{
         {"repo", text("r")}, {"protection_uuid", text("p")}, {"require_num_approvals", arg(vt::i16, {"-1"})}};
     const UpdateBranchProtection updated =
         extract_command<UpdateBranchProtection>("update-branch-protection", protection);
-    ASSERT_NE(updated.args, nullptr);
-    EXPECT_EQ(updated.args->require_num_approvals, -1);
+    EXPECT_EQ(updated.args.require_num_approvals, -1);
 }
 
 TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {

@@ -53,7 +53,9 @@ struct ArgDef {
     std::string_view id{};
     std::string_view long_name{};   // empty: a positional argument
     std::string_view value_name{};  // shown as <VALUE_NAME>
-    const ValueType* type = &vt::text;
+    // The next three follow from the field an argument is bound to (bind.hpp);
+    // only a definition written without a record sets them by hand.
+    const ValueType* type = nullptr;
     Action action = Action::Set;
     bool required = false;
     std::string_view default_value{};    // used as if typed when the option is absent; empty: none
@@ -70,12 +72,16 @@ struct ArgDef {
 
 using ArgList = std::vector<ArgDef>;
 
-// One subcommand of the catalogue. Its arguments are built only when it is
-// chosen (or its help is shown), so the catalogue costs nothing to hold.
-struct SubcommandDef {
+// What a subcommand is called and how its help describes it.
+struct SubcommandText {
     std::string_view name;
     std::string_view about;       // one line
     std::string_view long_about;  // empty: none (the about line stands in for --help)
+};
+
+// One subcommand. Its arguments are built only when it is chosen (or its help
+// is shown), so a list of subcommands costs nothing to hold.
+struct SubcommandDef : SubcommandText {
     void (*define_arguments)(ArgList& args) = nullptr;  // nullptr: no arguments
 };
 
