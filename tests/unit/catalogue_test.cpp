@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <iterator>
 #include <set>
 #include <typeinfo>
 #include <string>
@@ -26,8 +26,9 @@ struct Entry {
     bool has_long_help;
 };
 
-// Every subcommand in catalogue order, and whether it has a long help.
-constexpr std::array<Entry, kSubcommandCount> kIndex = {{
+// Every subcommand in catalogue order, and whether it has a long help: the
+// index the catalogue is checked against, written apart from its list.
+constexpr Entry kIndex[] = {
     {"list-users", true},
     {"get-self", true},
     {"get-site-settings", true},
@@ -142,7 +143,7 @@ constexpr std::array<Entry, kSubcommandCount> kIndex = {{
     {"create-api-token", true},
     {"revoke-api-token", true},
     {"delete-api-token", true},
-}};
+};
 
 struct Built {
     const cli::SubcommandDef* def;
@@ -190,17 +191,18 @@ std::set<std::string> options_with(bool cli::ArgDef::*setting) {
 
 TEST(Catalogue, ListsTheSubcommandsInIndexOrderUnderDistinctNames) {
     const auto defs = catalogue();
-    ASSERT_EQ(defs.size(), kIndex.size());
+    ASSERT_EQ(defs.size(), std::size(kIndex));
     std::set<std::string_view> names;
     for (std::size_t i = 0; i < defs.size(); ++i) {
         EXPECT_EQ(defs[i]->name, kIndex[i].name) << "position " << i;
         names.insert(defs[i]->name);
     }
-    EXPECT_EQ(names.size(), kSubcommandCount);
+    EXPECT_EQ(names.size(), std::size(kIndex));
 }
 
 TEST(Catalogue, LongHelpOpensWithTheAboutLineAndAFullStop) {
-    for (std::size_t i = 0; i < kIndex.size(); ++i) {
+    ASSERT_EQ(catalogue().size(), std::size(kIndex));
+    for (std::size_t i = 0; i < std::size(kIndex); ++i) {
         const cli::SubcommandDef& def = *catalogue()[i];
         SCOPED_TRACE(def.name);
         ASSERT_FALSE(def.about.empty());

@@ -571,7 +571,7 @@ TEST(CommandExtraction, VariantsFollowTheCatalogueOrderWithDistinctNames) {
     const auto definitions = catalogue::catalogue();
     ASSERT_EQ(names.size(), definitions.size());
     for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], definitions[i]->name) << "position " << i;
-    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), 114u);
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
 
     Matches matches{{"username", text("ann")}};
     EXPECT_EQ(Command::from_matches("list-users", matches).value.index(), catalogue::position_of<ListUsers>);
