@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cli/command.hpp"
+#include "cli/engine/bind.hpp"
 
 namespace quarnel::catalogue {
 
@@ -24,16 +24,6 @@ constexpr auto kCatalogue = addresses(std::make_index_sequence<kSubcommandCount>
 
 }  // namespace
 
-std::span<const cli::SubcommandDef* const> catalogue() {
-    return kCatalogue;
-}
+std::span<const cli::SubcommandDef* const> catalogue() { return kCatalogue; }
 
 }  // namespace quarnel::catalogue
-
-namespace quarnel::cli {
-
-std::span<const SubcommandDef* const> Command::define_subcommands() {
-    return catalogue::catalogue();
-}
-
-}  // namespace quarnel::cli

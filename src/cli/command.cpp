@@ -47,4 +47,6 @@ Command Command::from_matches(std::string_view subcommand_name, Matches& matches
     throw CommandLineError{unrecognized_message(subcommand_name)};
 }
 
+std::span<const SubcommandDef* const> Command::define_subcommands() { return catalogue::catalogue(); }
+
 }  // namespace quarnel::cli
