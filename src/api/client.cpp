@@ -5,7 +5,7 @@
 #include "api/error.hpp"
 #include "api/output.hpp"
 #include "api/status.hpp"
-#include "api/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::api {
 

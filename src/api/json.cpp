@@ -8,6 +8,8 @@
 #include <span>
 #include <utility>
 
+#include "base/hex.hpp"
+
 namespace quarnel::json {
 
 namespace {
@@ -187,10 +189,8 @@ void write_escape(std::string& out, unsigned char c) {
             return;
         }
     }
-    constexpr std::string_view kHexDigits = "0123456789abcdef";
     out += "u00";
-    out += kHexDigits[c >> 4];
-    out += kHexDigits[c & 0x0f];
+    append_hex_byte(out, c);
 }
 
 template <class Integer>

@@ -8,25 +8,22 @@
 #include <cstdio>
 
 #include "api/error.hpp"
-#include "api/random.hpp"
+#include "base/hex.hpp"
+#include "base/io.hpp"
+#include "base/random.hpp"
 
 namespace quarnel::api {
 
 namespace {
 
-std::uint64_t random_u64() {
-    std::uint64_t value = 0;
-    fill_random(&value, sizeof value);
-    return value;
-}
-
+// Four groups of 16 random hex digits joined by "-".
 std::string random_boundary() {
+    std::array<unsigned char, 32> bytes{};
+    fill_random(bytes.data(), bytes.size());
     std::string boundary;
-    for (int i = 0; i < 4; ++i) {
-        std::array<char, 17> hex{};
-        std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(random_u64()));
-        if (i > 0) boundary += '-';
-        boundary += hex.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 8 == 0) boundary += '-';
+        append_hex_byte(boundary, bytes[i]);
     }
     return boundary;
 }
@@ -182,14 +179,10 @@ std::size_t MultipartForm::read(char* buffer, std::size_t capacity) {
             offset_ += want;
             return want;
         }
-        const ssize_t got = ::read(segment.fd, buffer, want);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw os_error(errno);
-        }
+        const std::size_t got = read_some(segment.fd, buffer, want);
         if (got == 0) throw AppError("upload file shrank while it was being sent");
-        offset_ += static_cast<std::uint64_t>(got);
-        return static_cast<std::size_t>(got);
+        offset_ += got;
+        return got;
     }
     return 0;
 }

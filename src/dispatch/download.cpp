@@ -13,7 +13,8 @@
 
 #include "api/client.hpp"
 #include "api/error.hpp"
-#include "api/random.hpp"
+#include "base/io.hpp"
+#include "base/random.hpp"
 
 namespace quarnel::dispatch {
 
@@ -223,14 +224,8 @@ private:
 
     void copy_to_stdout() {
         std::vector<char> buffer(kCopyBufferSize);
-        while (true) {
-            const ssize_t got = ::read(spool_.get(), buffer.data(), buffer.size());
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw os_error(errno);
-            }
-            if (got == 0) return;
-            write_all(STDOUT_FILENO, std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+        while (const std::size_t got = read_some(spool_.get(), buffer.data(), buffer.size())) {
+            write_all(STDOUT_FILENO, std::string_view(buffer.data(), got));
         }
     }
 
@@ -238,36 +233,6 @@ private:
 };
 
 }  // namespace
-
-void write_all(int fd, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            throw os_error(errno);
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-}
-
-FileDescriptor::~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-}
-
-int FileDescriptor::release() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-void FileDescriptor::close_checked() {
-    if (::close(release()) != 0 && errno != EINTR) throw os_error(errno);
-}
 
 FileDescriptor open_spool_file() {
     const char* variable = std::getenv("TMPDIR");

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "base/fd.hpp"
+
 namespace quarnel::api {
 class ApiClient;
 }
@@ -23,30 +25,6 @@ void download_to_file(api::ApiClient& client, std::string_view path, const std::
 // spooled to an unlinked temporary file and copied out once it is complete, so
 // nothing is written when it breaks off.
 void download_to_stdout(api::ApiClient& client, std::string_view path);
-
-// An open file descriptor, closed when it goes out of scope.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    int release();  // the descriptor, no longer closed here
-
-    // Closes now and reports a failure (a late write error on a network file system).
-    void close_checked();
-
-private:
-    int fd_ = -1;
-};
-
-// Writes all of `bytes`; a failure is thrown as the operating system's error.
-void write_all(int fd, std::string_view bytes);
 
 // An unnamed read-write file in $TMPDIR (or /tmp), gone once it is closed: a
 // place to hold a body of any size.

@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/io.hpp"
+#include "base/utf8.hpp"
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
 #include "dispatch/download.hpp"
@@ -66,8 +67,8 @@ std::string upload_file_name(const std::filesystem::path& path) {
     return std::string(components.back());
 }
 
-AppError read_failure(const std::filesystem::path& path, int error_number) {
-    return AppError("failed to read upload file '" + shown_path(path) + "'", os_error(error_number));
+AppError read_failure(const std::filesystem::path& path, AppError cause) {
+    return AppError("failed to read upload file '" + shown_path(path) + "'", std::move(cause));
 }
 
 // Copies what `source` yields into a spool file, for inputs whose size is not
@@ -76,12 +77,15 @@ UploadFile spool_input(const std::filesystem::path& path, const FileDescriptor& 
     UploadFile upload{std::move(file_name), open_spool_file(), 0};
     std::vector<char> buffer(256 * 1024);
     while (true) {
-        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw read_failure(path, errno);
+        std::size_t got = 0;
+        try {
+            got = read_some(source.get(), buffer.data(), buffer.size());
+        } catch (AppError& error) {
+            throw read_failure(path, std::move(error));
+        }
         if (got == 0) return upload;
-        write_all(upload.file.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-        upload.size += static_cast<std::uint64_t>(got);
+        write_all(upload.file.get(), std::string_view(buffer.data(), got));
+        upload.size += got;
     }
 }
 
@@ -90,10 +94,10 @@ UploadFile spool_input(const std::filesystem::path& path, const FileDescriptor& 
 UploadFile read_upload_file(const std::filesystem::path& path) {
     std::string file_name = upload_file_name(path);
     FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) throw read_failure(path, errno);
+    if (file.get() < 0) throw read_failure(path, os_error(errno));
     struct stat info {};
-    if (::fstat(file.get(), &info) != 0) throw read_failure(path, errno);
-    if (S_ISDIR(info.st_mode)) throw read_failure(path, EISDIR);
+    if (::fstat(file.get(), &info) != 0) throw read_failure(path, os_error(errno));
+    if (S_ISDIR(info.st_mode)) throw read_failure(path, os_error(EISDIR));
     if (!S_ISREG(info.st_mode) || info.st_size == 0) return spool_input(path, file, std::move(file_name));
     return {std::move(file_name), std::move(file), static_cast<std::uint64_t>(info.st_size)};
 }

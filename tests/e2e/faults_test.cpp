@@ -12,10 +12,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unicode/uvernum.h>
 
 #include "support/harness.hpp"
 
@@ -303,6 +306,26 @@ TEST(Faults, TokenFollowsARedirectOnlyToTheSameHostAndPort) {
     EXPECT_EQ(moved[0].target, "/v1/moved");
     EXPECT_EQ(moved[0].header("authorization"), std::nullopt);
     EXPECT_EQ(moved[0].header("referer"), server.base_url() + "/v1/elsewhere");
+}
+
+TEST(Faults, InternationalHostNameWithoutIcu) {
+    MockServer server;
+    std::map<std::string, std::string> env = api_env("http://b\u00fccher.example/api");
+    env["LD_PRELOAD"] = QUARNEL_HIDE_ICU_PATH;
+    env["ASAN_OPTIONS"] = "verify_asan_link_order=0";  // the preloaded library comes before the sanitizer's
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "invalid QUARNEL_API_URL: cannot load ICU for international domain names: libicuuc.so." +
+                              std::string(U_ICU_VERSION_SHORT) +
+                              ": cannot open shared object file: No such file or directory\n");
+
+    // A name in ASCII does not need it.
+    env["QUARNEL_API_URL"] = server.base_url();
+    server.script({Answer{200, R"({"username":"ann"})"}});
+    const RunResult ascii = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(ascii.status, 0) << ascii.err;
+    EXPECT_EQ(ascii.out, "{\"username\":\"ann\"}\n");
 }
 
 TEST(Faults, StandardOutputFullOrClosed) {

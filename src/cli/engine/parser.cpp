@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "api/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::cli {
 

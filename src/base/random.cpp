@@ -1,10 +1,10 @@
-#include "api/random.hpp"
+#include "base/random.hpp"
 
 #include <sys/random.h>
 
 #include <cerrno>
 
-#include "api/error.hpp"
+#include "base/error.hpp"
 
 namespace quarnel {
 

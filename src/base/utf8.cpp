@@ -1,4 +1,4 @@
-#include "api/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel {
 
@@ -77,6 +77,25 @@ std::size_t utf8_fault_length(std::string_view bytes, std::size_t index) {
     bool truncated = false;
     if (index >= bytes.size() || sequence_length(bytes, index, &subpart, &truncated) != 0) return 0;
     return subpart;
+}
+
+Utf8Char decode_utf8_char(std::string_view bytes, std::size_t at) {
+    std::size_t subpart = 0;
+    bool truncated = false;
+    const std::size_t length = sequence_length(bytes, at, &subpart, &truncated);
+    if (length == 0) return {U'\uFFFD', subpart};
+    const auto lead = static_cast<unsigned char>(bytes[at]);
+    char32_t value = length == 1 ? lead : lead & (0x7Fu >> length);
+    for (std::size_t k = 1; k < length; ++k) value = (value << 6) | (static_cast<unsigned char>(bytes[at + k]) & 0x3Fu);
+    return {value, length};
+}
+
+std::size_t count_utf8_characters(std::string_view text) {
+    std::size_t count = 0;
+    for (const char byte : text) {
+        if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80) ++count;
+    }
+    return count;
 }
 
 std::string decode_utf8_lossy(std::string_view bytes) {
