@@ -237,11 +237,4 @@ void print_json(const json::JsonValue& value) { print_line_stdout(json::to_compa
 
 void print_json(const RepoForkResponse& value) { print_line_stdout(json::to_compact(value)); }
 
-JsonValue reply_link(std::string_view kind, std::string_view target) {
-    JsonValue link = JsonValue::object();
-    link["kind"] = std::string(kind);
-    link["target"] = std::string(target);
-    return link;
-}
-
 }  // namespace quarnel::api

@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "api/bodies.hpp"
 #include "api/error.hpp"
 #include "api/http.hpp"
 #include "api/json.hpp"
+#include "api/json_body.hpp"
 #include "api/multipart.hpp"
 #include "api/query.hpp"
 #include "api/url.hpp"

@@ -21,6 +21,13 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct SkillBody {
+    Text content;
+    void write(json::ObjectWriter& w) const { w.field("content", content); }
+};
+
 // ---- skill text ----
 
 // "-" stands for standard input when it is the path's only component: "-" and
@@ -90,13 +97,13 @@ void get_skill(ApiClient& client, const std::string& skills, std::string_view sl
 
 void create_skill(ApiClient& client, const std::string& skills, const std::filesystem::path& file) {
     const std::string content = read_skill_content(file);
-    client.post_json(skills, api::SkillBody{.content = content});
+    client.post_json(skills, SkillBody{.content = content});
 }
 
 void update_skill(ApiClient& client, const std::string& skills, std::string_view slug,
                   const std::filesystem::path& file) {
     const std::string content = read_skill_content(file);
-    client.put_json(skill_path(skills, slug), api::SkillBody{.content = content});
+    client.put_json(skill_path(skills, slug), SkillBody{.content = content});
 }
 
 void delete_skill(ApiClient& client, const std::string& skills, std::string_view slug) {

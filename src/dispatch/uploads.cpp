@@ -21,6 +21,18 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateFileUploadBody {
+    OptText description;
+    void write(json::ObjectWriter& w) const { w.field("description", description); }
+};
+
+struct AttachFileBody {
+    Text upload_uuid;
+    void write(json::ObjectWriter& w) const { w.field("upload_uuid", upload_uuid); }
+};
+
 constexpr std::string_view kDefaultContentType = "application/octet-stream";
 constexpr std::string_view kSelectOneTarget =
     "select exactly one target: --thread; --thread with --reply; --pull; or --pull with --review";
@@ -150,7 +162,7 @@ void execute(ApiClient& client, const cli::CreateFileUpload& command) {
 
 void execute(ApiClient& client, const cli::UpdateFileUpload& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
-    client.put_json(api_path("{}/uploads/{}", {repo, command.uuid}), api::UpdateFileUploadBody{command.description});
+    client.put_json(api_path("{}/uploads/{}", {repo, command.uuid}), UpdateFileUploadBody{command.description});
 }
 
 void execute(ApiClient& client, const cli::DeleteFileUpload& command) {
@@ -169,7 +181,7 @@ void execute(ApiClient& client, const cli::AttachFile& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
     const std::string target = attachment_target_path(repo, command.attachment_target);
     const std::string upload = parse_upload_uuid(command.upload);
-    client.post_json(target, api::AttachFileBody{upload});
+    client.post_json(target, AttachFileBody{upload});
 }
 
 void execute(ApiClient& client, const cli::DetachFile& command) {

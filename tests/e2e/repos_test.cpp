@@ -261,7 +261,7 @@ TEST(ReposFamily, HelpShowsTheAboutLineAndTheLongHelp) {
                 "  update-repo teams/platform/website --name \"New Name\"\n"
                 "  update-repo website --visibility private\n"
                 "  update-repo website --max-disk-bytes \"1 GB\"");
-    for (const auto* def : {&catalogue::list_repos, &catalogue::get_repo, &catalogue::create_repo}) {
+    for (const auto* def : {&cli::ListRepos::subcommand, &cli::GetRepo::subcommand, &cli::CreateRepo::subcommand}) {
         expect_help(std::string(def->name), std::string(def->about), std::string(def->long_about));
     }
 }

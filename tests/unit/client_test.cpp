@@ -14,6 +14,7 @@
 namespace quarnel::api {
 namespace {
 
+using json::JsonValue;
 using testing::Answer;
 using testing::MockServer;
 using testing::RawServer;
@@ -187,6 +188,27 @@ TEST(ApiClientQueries, FollowTheQuestionMarkRulesOfEachFunction) {
     }
 }
 
+// Request bodies of the shapes the arms send: no field at all, optional texts
+// of which the absent ones are left out, and texts, integers and a boolean.
+struct EmptyBody {
+    void write(json::ObjectWriter&) const {}
+};
+
+struct TitleAndSizeBody {
+    std::optional<std::string_view> title, body, size;
+    void write(json::ObjectWriter& w) const { w.field("title", title).field("body", body).field("size", size); }
+};
+
+struct RuleBody {
+    std::string_view scope;
+    std::int32_t max_requests = 0, window_seconds = 0;
+    bool is_enabled = true;
+    void write(json::ObjectWriter& w) const {
+        w.field("scope", scope).field("max_requests", max_requests).field("window_seconds", window_seconds);
+        w.field("is_enabled", is_enabled);
+    }
+};
+
 TEST(ApiClientBodies, SendJsonWithItsContentTypeAndMethod) {
     MockServer server;
     ScopedApiEnv env(server.base_url().c_str(), "t");
@@ -197,11 +219,11 @@ TEST(ApiClientBodies, SendJsonWithItsContentTypeAndMethod) {
         const char* body;
     };
     const Row rows[] = {
-        {[&] { client.put_json("teams/a", UpdateTeamBody{}); }, "PUT", "{}"},
-        {[&] { client.patch_json("t", UpdateThreadBody{.title = "T", .size = "small"}); }, "PATCH",
+        {[&] { client.put_json("teams/a", EmptyBody{}); }, "PUT", "{}"},
+        {[&] { client.patch_json("t", TitleAndSizeBody{.title = "T", .size = "small"}); }, "PATCH",
          R"({"title":"T","size":"small"})"},
-        {[&] { client.post_json("r", CreateRateLimitBody{.scope = "s\"\n", .max_requests = -1, .window_seconds = 60}); },
-         "POST", R"({"scope":"s\"\n","max_requests":-1,"window_seconds":60,"is_enabled":true})"},
+        {[&] { client.post_json("r", RuleBody{.scope = "s\"\n", .max_requests = -1, .window_seconds = 60}); }, "POST",
+         R"({"scope":"s\"\n","max_requests":-1,"window_seconds":60,"is_enabled":true})"},
         {[&] { client.put_json("s", JsonValue::object()); }, "PUT", "{}"},
     };
     for (const auto& row : rows) {

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "cli/parser.hpp"
+#include "cli/engine/parser.hpp"
 
 namespace quarnel::cli::detail {
 

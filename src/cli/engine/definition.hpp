@@ -1,6 +1,7 @@
 #pragma once
-// Declarative definitions of the command line: what the catalogue writes down as
-// data and what the parser engine (parser.hpp) reads. Nothing here parses.
+// Declarative definitions of a command line: what a program writes down as data
+// and what the parser engine (parser.hpp) reads. Nothing here parses, and nothing
+// here knows the program that uses it.
 
 #include <span>
 #include <string_view>
@@ -22,7 +23,7 @@ enum class ValueKind {
 };
 
 // A value type: its kind plus, for enumerations and sort keys, what accepts a value.
-// The name is what a typed take compares against (see matches.hpp).
+// The name is what a typed take compares against (see take.hpp).
 struct ValueType {
     std::string_view name;
     ValueKind kind;
@@ -30,29 +31,16 @@ struct ValueType {
     std::string_view (*check)(std::string_view text) = nullptr;
 };
 
-// The value types of the program; defined in values.cpp.
+// The value types of the kinds that need nothing from the program; a program
+// makes its enumerations and sort keys itself.
 namespace vt {
-extern const ValueType text;
-extern const ValueType path;
-extern const ValueType boolean;
-extern const ValueType i16;
-extern const ValueType i32;
-extern const ValueType i64;
-extern const ValueType u32;
-extern const ValueType pull_status;
-extern const ValueType thread_status;
-extern const ValueType thread_kind;
-extern const ValueType thread_priority;
-extern const ValueType thread_size;
-extern const ValueType repo_visibility;
-extern const ValueType pull_visibility;
-extern const ValueType reply_kind;
-extern const ValueType reply_status;
-extern const ValueType pull_review_status;
-extern const ValueType signup_invite_status;
-extern const ValueType member_role;
-extern const ValueType thread_sort;
-extern const ValueType signup_invite_sort;
+inline constexpr ValueType text{.name = "text", .kind = ValueKind::Text};
+inline constexpr ValueType path{.name = "path", .kind = ValueKind::Path};
+inline constexpr ValueType boolean{.name = "bool", .kind = ValueKind::Bool};
+inline constexpr ValueType i16{.name = "i16", .kind = ValueKind::I16};
+inline constexpr ValueType i32{.name = "i32", .kind = ValueKind::I32};
+inline constexpr ValueType i64{.name = "i64", .kind = ValueKind::I64};
+inline constexpr ValueType u32{.name = "u32", .kind = ValueKind::U32};
 }  // namespace vt
 
 enum class Action {
@@ -65,7 +53,9 @@ struct ArgDef {
     std::string_view id{};
     std::string_view long_name{};   // empty: a positional argument
     std::string_view value_name{};  // shown as <VALUE_NAME>
-    const ValueType* type = &vt::text;
+    // The next three follow from the field an argument is bound to (bind.hpp);
+    // only a definition written without a record sets them by hand.
+    const ValueType* type = nullptr;
     Action action = Action::Set;
     bool required = false;
     std::string_view default_value{};    // used as if typed when the option is absent; empty: none
@@ -82,12 +72,16 @@ struct ArgDef {
 
 using ArgList = std::vector<ArgDef>;
 
-// One subcommand of the catalogue. Its arguments are built only when it is
-// chosen (or its help is shown), so the catalogue costs nothing to hold.
-struct SubcommandDef {
+// What a subcommand is called and how its help describes it.
+struct SubcommandText {
     std::string_view name;
     std::string_view about;       // one line
     std::string_view long_about;  // empty: none (the about line stands in for --help)
+};
+
+// One subcommand. Its arguments are built only when it is chosen (or its help
+// is shown), so a list of subcommands costs nothing to hold.
+struct SubcommandDef : SubcommandText {
     void (*define_arguments)(ArgList& args) = nullptr;  // nullptr: no arguments
 };
 

@@ -13,15 +13,15 @@
 #include <variant>
 #include <vector>
 
-#include "cli/definition.hpp"
-#include "cli/matches.hpp"
+#include "cli/engine/definition.hpp"
+#include "cli/engine/matches.hpp"
 
 namespace quarnel::cli {
 
 // The top-level command.
 struct CommandDef {
-    std::string_view name;        // "quarnel-cli"
-    std::string_view version;     // "0.2.0"
+    std::string_view name;        // the program's name, when its path gives none
+    std::string_view version;
     std::string_view about;       // head of the short help
     std::string_view long_about;  // head of the long help
     ArgList args;                 // top-level options

@@ -1,4 +1,4 @@
-#include "cli/take.hpp"
+#include "cli/engine/take.hpp"
 
 #include <cstdio>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/definition.hpp"
+#include "cli/engine/definition.hpp"
 
 namespace quarnel::cli {
 
@@ -18,8 +18,8 @@ struct MatchedArg {
 
 using Matches = std::map<std::string, MatchedArg, std::less<>>;
 
-// An error of the command line found after parsing (by the extraction into
-// `Command`); reported like the parser's own errors, with exit status 2.
+// An error of the command line found after parsing (by the extraction into a
+// record, bind.hpp); reported like the parser's own errors (render_error).
 struct CommandLineError {
     std::string message;
 };

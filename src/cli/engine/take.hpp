@@ -5,19 +5,15 @@
 // come from a definition that disagrees with the code reading it, so `expect_arg`
 // turns it into a fatal stop.
 
-#include <charconv>
-#include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
 
-#include "cli/matches.hpp"
-#include "cli/values.hpp"
+#include "cli/engine/matches.hpp"
+#include "cli/engine/value_traits.hpp"
 
 namespace quarnel::cli {
 
@@ -30,56 +26,10 @@ struct TypeMismatch {
 template <class T>
 using Taken = std::variant<Absent, T, TypeMismatch>;
 
-// The name of the value type that a take of `T` expects to find recorded.
-template <class T>
-constexpr std::string_view value_type_name() {
-    if constexpr (std::is_same_v<T, std::string>) {
-        return "text";
-    } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
-        return "path";
-    } else if constexpr (std::is_same_v<T, bool>) {
-        return "bool";
-    } else if constexpr (std::is_same_v<T, std::int16_t>) {
-        return "i16";
-    } else if constexpr (std::is_same_v<T, std::int32_t>) {
-        return "i32";
-    } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        return "i64";
-    } else if constexpr (std::is_same_v<T, std::uint32_t>) {
-        return "u32";
-    } else {
-        static_assert(std::is_enum_v<T>, "no command-line value type for this C++ type");
-        return ValueNames<T>::name;
-    }
-}
-
 namespace detail {
 
 std::string describe_mismatch(std::string_view requested, const ValueType* recorded);
 std::string describe_unconvertible(std::string_view requested, std::string_view text);
-
-// Converts one stored text; none when the text is not a value of `T` (which the
-// parser's validation rules out).
-template <class T>
-std::optional<T> convert(std::string& text) {
-    if constexpr (std::is_same_v<T, std::string>) {
-        return std::move(text);
-    } else if constexpr (std::is_same_v<T, std::filesystem::path>) {
-        return std::filesystem::path(std::move(text));
-    } else if constexpr (std::is_same_v<T, bool>) {
-        if (text == "true") return true;
-        if (text == "false") return false;
-        return std::nullopt;
-    } else if constexpr (std::is_integral_v<T>) {
-        T value{};
-        const char* end = text.data() + text.size();
-        auto [stop, error] = std::from_chars(text.data(), end, value);
-        if (error != std::errc{} || stop != end) return std::nullopt;
-        return value;
-    } else {
-        return from_text<T>(text);
-    }
-}
 
 inline bool recorded_as(const MatchedArg& arg, std::string_view requested) {
     return arg.type != nullptr && arg.type->name == requested;
@@ -97,28 +47,28 @@ inline std::optional<MatchedArg> remove(Matches& matches, std::string_view id) {
 }  // namespace detail
 
 // Removes the argument `id`; gives its first value as `T`.
-template <class T>
+template <ArgumentValue T>
 Taken<T> take_arg(Matches& matches, std::string_view id) {
-    constexpr std::string_view requested = value_type_name<T>();
+    constexpr std::string_view requested = ValueTraits<T>::type.name;
     std::optional<MatchedArg> arg = detail::remove(matches, id);
     if (!arg || arg->values.empty()) return Absent{};
     if (!detail::recorded_as(*arg, requested)) return TypeMismatch{detail::describe_mismatch(requested, arg->type)};
-    std::optional<T> value = detail::convert<T>(arg->values.front());
+    std::optional<T> value = ValueTraits<T>::convert(arg->values.front());
     if (!value) return TypeMismatch{detail::describe_unconvertible(requested, arg->values.front())};
     return Taken<T>{std::in_place_type<T>, std::move(*value)};
 }
 
 // Removes the argument `id`; gives all its values as `T`, in command-line order.
-template <class T>
+template <ArgumentValue T>
 Taken<std::vector<T>> take_arg_list(Matches& matches, std::string_view id) {
-    constexpr std::string_view requested = value_type_name<T>();
+    constexpr std::string_view requested = ValueTraits<T>::type.name;
     std::optional<MatchedArg> arg = detail::remove(matches, id);
     if (!arg) return Absent{};
     if (!detail::recorded_as(*arg, requested)) return TypeMismatch{detail::describe_mismatch(requested, arg->type)};
     std::vector<T> values;
     values.reserve(arg->values.size());
     for (std::string& text : arg->values) {
-        std::optional<T> value = detail::convert<T>(text);
+        std::optional<T> value = ValueTraits<T>::convert(text);
         if (!value) return TypeMismatch{detail::describe_unconvertible(requested, text)};
         values.push_back(std::move(*value));
     }
