@@ -3,6 +3,8 @@
 // retries a read or write that a signal interrupted (EINTR) and throws any
 // other failure as the operating system's error (see os_error).
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -24,5 +26,11 @@ std::string read_all_utf8(int fd);
 // Writes all of `bytes`, looping over partial writes. When it throws,
 // `*written` (if given) holds how many bytes went out before the failure.
 void write_all(int fd, std::string_view bytes, std::size_t* written = nullptr);
+
+// Copies everything `from` holds past `offset` to `to`, at `to`'s current
+// position. The kernel moves the bytes where it can (copy_file_range between
+// files, sendfile into pipes and devices); otherwise they are read and written.
+// `from` must be a file that can be read at an offset, such as a regular file.
+void copy_all(int from, off_t offset, int to);
 
 }  // namespace quarnel
