@@ -118,7 +118,8 @@ void MockServer::handle(const httplib::Request& request, httplib::Response& resp
     if (!answer.body.empty()) response.set_content(answer.body, answer.content_type);
 }
 
-RawServer::RawServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+RawServer::RawServer(std::vector<std::string> replies, RawServerOptions options)
+    : replies_(std::move(replies)), options_(std::move(options)) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -159,6 +160,7 @@ void RawServer::serve() {
             if (n <= 0) break;
             request.append(buffer, static_cast<std::size_t>(n));
         }
+        if (options_.on_request_head) options_.on_request_head();
         const std::size_t head_end = request.find("\r\n\r\n");
         const std::size_t expected = head_end == std::string::npos ? 0 : head_end + 4 + content_length(request);
         while (request.size() < expected) {
@@ -171,7 +173,7 @@ void RawServer::serve() {
             requests_.push_back(request);
         }
         write_fully(fd, reply);
-        ::shutdown(fd, SHUT_WR);
+        if (!options_.keep_open) ::shutdown(fd, SHUT_WR);
         while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
         }
         ::close(fd);
@@ -196,7 +198,8 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
         posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
     }
 
-    std::vector<std::string> argv_storage{QUARNEL_CLI_PATH};
+    std::vector<std::string> argv_storage = options.launcher;
+    argv_storage.push_back(QUARNEL_CLI_PATH);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : argv_storage) argv.push_back(arg.data());
@@ -208,12 +211,13 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, QUARNEL_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in_pipe[0]);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " QUARNEL_CLI_PATH);
+    if (spawned != 0) throw std::runtime_error(std::string("cannot start ") + argv[0]);
+    if (options.while_running) options.while_running(pid);
     if (options.close_stdout) {
         ::close(out_pipe[0]);
         out_pipe[0] = -1;
@@ -255,6 +259,33 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+namespace {
+
+// The launcher when it starts the program (asked for its version) here.
+std::optional<std::vector<std::string>> working_launcher(std::vector<std::string> launcher) {
+    if (::geteuid() != 0 || ::access(launcher.front().c_str(), X_OK) != 0) return std::nullopt;
+    if (run_cli({"--version"}, {.launcher = launcher}).status != 0) return std::nullopt;
+    return launcher;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> unprivileged_launcher() {
+    const std::string id = std::to_string(kUnprivilegedId);
+    static const auto launcher =
+        working_launcher({"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
+    return launcher;
+}
+
+std::optional<std::vector<std::string>> read_only_tmp_launcher() {
+    // sh runs the program as "$0" "$@" once the mount is in place.
+    static const auto launcher =
+        working_launcher({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
+                          "/usr/bin/mount --bind /tmp /tmp && /usr/bin/mount -o remount,bind,ro /tmp && "
+                          "exec \"$0\" \"$@\""});
+    return launcher;
 }
 
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token) {

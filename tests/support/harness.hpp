@@ -3,7 +3,9 @@
 // local mock API server, and compare the requests it sent and what it printed.
 
 #include <httplib.h>
+#include <sys/types.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,12 +64,20 @@ private:
     std::vector<RecordedRequest> requests_;
 };
 
+struct RawServerOptions {
+    // Called once a request's head has arrived, before its body is read.
+    std::function<void()> on_request_head;
+    // After a reply, leave the connection open until the client closes it, so
+    // that the body seems to go on.
+    bool keep_open = false;
+};
+
 // A TCP server on 127.0.0.1 that answers each connection with raw bytes (for
 // answers no well-behaved server sends: bodies that break off, odd status
 // lines). Each entry of the script serves one connection and then closes it.
 class RawServer {
 public:
-    explicit RawServer(std::vector<std::string> replies);
+    explicit RawServer(std::vector<std::string> replies, RawServerOptions options = {});
     ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
@@ -82,6 +92,7 @@ private:
     int listen_fd_ = -1;
     int port_ = 0;
     std::vector<std::string> replies_;
+    RawServerOptions options_;
     std::thread thread_;
     mutable std::mutex mutex_;
     std::vector<std::string> requests_;
@@ -98,10 +109,30 @@ struct RunOptions {
     std::optional<std::string> stdin_text;   // nullopt: standard input is /dev/null
     std::string working_directory;           // empty: inherit
     bool close_stdout = false;               // the reader of standard output is gone
+    // A command that starts the program: its path and arguments, followed on
+    // its command line by the program's path and `args` (empty: none).
+    std::vector<std::string> launcher;
+    // Called with the process id once the program has started; it must not
+    // wait for the program to end.
+    std::function<void(pid_t)> while_running;
 };
 
 // Runs quarnel-cli with `args` (without the program name).
 RunResult run_cli(const std::vector<std::string>& args, const RunOptions& options);
+
+// The user and group that the unprivileged launcher runs the program as.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// A launcher that runs the program as user and group kUnprivilegedId with no
+// supplementary groups, for tests where file permissions matter; nullopt when
+// the tests cannot do that (they do not run as root, or setpriv is missing or
+// refused).
+std::optional<std::vector<std::string>> unprivileged_launcher();
+
+// A launcher that runs the program in a mount namespace of its own, where
+// /tmp is read-only (its files can still be read); nullopt when the tests
+// cannot do that (not root, or no mount namespaces here).
+std::optional<std::vector<std::string>> read_only_tmp_launcher();
 
 // The usual environment: QUARNEL_API_URL of the server (with "/api") and a token.
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token = "secret-token");
