@@ -57,8 +57,9 @@ std::size_t read_some(int fd, char* buffer, std::size_t size) {
     }
 }
 
-std::string read_all(int fd) {
+std::string read_all(int fd, std::size_t expected_size) {
     std::string bytes;
+    bytes.reserve(expected_size + kReadChunk);
     std::size_t filled = 0;
     while (true) {
         if (bytes.size() - filled < kReadChunk) bytes.resize(filled + kReadChunk);

@@ -17,8 +17,9 @@ inline constexpr std::string_view kNotUtf8Stream = "stream did not contain valid
 // One read of at most `size` bytes; 0 at the end of the input.
 std::size_t read_some(int fd, char* buffer, std::size_t size);
 
-// Everything `fd` yields until its end.
-std::string read_all(int fd);
+// Everything `fd` yields until its end. An `expected_size` (a regular file's
+// size) lets the text be allocated once instead of grown.
+std::string read_all(int fd, std::size_t expected_size = 0);
 
 // As read_all, and the text must be valid UTF-8 (else kNotUtf8Stream).
 std::string read_all_utf8(int fd);

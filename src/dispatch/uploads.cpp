@@ -77,7 +77,8 @@ UploadFile read_upload_file(const std::filesystem::path& path) {
         if (S_ISDIR(info.st_mode)) throw os_error(EISDIR);
         const auto size = static_cast<std::uint64_t>(info.st_size);
         if (S_ISREG(info.st_mode) && size > kReadWholeLimit) return {std::move(file_name), {}, std::move(file), size};
-        return {std::move(file_name), read_all(file.get()), FileDescriptor(), 0};
+        const std::size_t expected_size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(size) : 0;
+        return {std::move(file_name), read_all(file.get(), expected_size), FileDescriptor(), 0};
     } catch (AppError& error) {
         throw read_failure(path, std::move(error));
     }
