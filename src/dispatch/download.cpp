@@ -57,7 +57,31 @@ public:
         throw AppError(failures);
     }
 
+    // Gathers the small pieces of the body into larger writes.
     void append(std::string_view bytes) {
+        if (pending_.size() + bytes.size() > kWriteSize) flush();
+        if (bytes.size() >= kWriteSize) write(bytes);
+        else pending_.append(bytes);
+    }
+
+    void copy_to(int fd) {
+        flush();
+        copy_all(file_.get(), 0, fd);
+    }
+
+private:
+    static constexpr std::size_t kWriteSize = 256 * 1024;
+
+    Spool(FileDescriptor file, std::string folder) : file_(std::move(file)), folder_(std::move(folder)) {
+        pending_.reserve(kWriteSize);
+    }
+
+    void flush() {
+        write(pending_);
+        pending_.clear();
+    }
+
+    void write(std::string_view bytes) {
         try {
             write_all(file_.get(), bytes);
         } catch (const AppError& error) {
@@ -66,13 +90,9 @@ public:
         }
     }
 
-    void copy_to(int fd) const { copy_all(file_.get(), 0, fd); }
-
-private:
-    Spool(FileDescriptor file, std::string folder) : file_(std::move(file)), folder_(std::move(folder)) {}
-
     FileDescriptor file_;
     std::string folder_;
+    std::string pending_;  // bytes not yet written
 };
 
 // Spools a 2xx body; any other answer's body is kept for the failure message.
@@ -123,14 +143,14 @@ FileDescriptor create_and_unlink_file(const std::string& directory) {
 }
 
 void download_to_file(api::ApiClient& client, std::string_view path, const std::filesystem::path& target) {
-    const Spool spool = download(client, path);
+    Spool spool = download(client, path);
     FileDescriptor file = open_file(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     spool.copy_to(file.get());
     file.close_checked();
 }
 
 void download_to_stdout(api::ApiClient& client, std::string_view path) {
-    const Spool spool = download(client, path);
+    Spool spool = download(client, path);
     spool.copy_to(STDOUT_FILENO);
 }
 
