@@ -713,7 +713,7 @@ TEST(UploadsFamily, DownloadSpoolsInTmpWhenTmpdirCannotTakeIt) {
 }
 
 TEST(UploadsFamily, DownloadWithNoFolderForItsSpoolSaysSoAndTouchesNothing) {
-    const auto launcher = read_only_tmp_launcher();
+    const auto launcher = mount_namespace_launcher(kReadOnlyTmp);
     if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to make /tmp read-only";
     TempDir dir;
     const std::string target = dir.write("target", kOldContent);
@@ -730,6 +730,19 @@ TEST(UploadsFamily, DownloadWithNoFolderForItsSpoolSaysSoAndTouchesNothing) {
                   "or directory (os error 2), nor in '/tmp': Read-only file system (os error 30)\n");
         EXPECT_EQ(read_file(target), kOldContent);
     }
+}
+
+TEST(UploadsFamily, DownloadWhoseSpoolFillsItsFolderSaysWhere) {
+    const auto launcher = mount_namespace_launcher(kFullTmp);
+    if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to put a full file system on /tmp";
+    const std::string body(300 * 1024, 'x');
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body});
+    const RunResult result = run_cli(download_args(""), {.env = api_env(server.base_url()), .launcher = *launcher});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "cannot write the download's temporary file in '/tmp': No space left on device (os error 28)\n");
 }
 
 // ---- upload contents: what the file holds ----------------------------------------
@@ -776,7 +789,7 @@ TEST(UploadsFamily, CreateFileUploadSendsWhatTheFileHolds) {
         RunOptions options{.env = api_env(server.base_url()), .stdin_text = row.stdin_text};
         if (row.no_temporary_folder) {
             options.env["TMPDIR"] = "/nonexistent-temporary-folder";
-            if (const auto launcher = read_only_tmp_launcher()) options.launcher = *launcher;
+            if (const auto launcher = mount_namespace_launcher(kReadOnlyTmp)) options.launcher = *launcher;
         }
         const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", file}, options);
         EXPECT_EQ(result.status, 0) << result.err;

@@ -263,29 +263,32 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
 
 namespace {
 
-// The launcher when it starts the program (asked for its version) here.
-std::optional<std::vector<std::string>> working_launcher(std::vector<std::string> launcher) {
-    if (::geteuid() != 0 || ::access(launcher.front().c_str(), X_OK) != 0) return std::nullopt;
-    if (run_cli({"--version"}, {.launcher = launcher}).status != 0) return std::nullopt;
-    return launcher;
+// Whether the launcher starts the program (asked for its version) here.
+bool launcher_works(const std::vector<std::string>& launcher) {
+    if (::geteuid() != 0 || ::access(launcher.front().c_str(), X_OK) != 0) return false;
+    return run_cli({"--version"}, {.launcher = launcher}).status == 0;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> unprivileged_launcher() {
     const std::string id = std::to_string(kUnprivilegedId);
-    static const auto launcher =
-        working_launcher({"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
+    const std::vector<std::string> launcher = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
+                                               "--clear-groups", "--"};
+    static const bool works = launcher_works(launcher);
+    if (!works) return std::nullopt;
     return launcher;
 }
 
-std::optional<std::vector<std::string>> read_only_tmp_launcher() {
-    // sh runs the program as "$0" "$@" once the mount is in place.
-    static const auto launcher =
-        working_launcher({"/usr/bin/unshare", "--mount", "--propagation", "private", "/bin/sh", "-c",
-                          "/usr/bin/mount --bind /tmp /tmp && /usr/bin/mount -o remount,bind,ro /tmp && "
-                          "exec \"$0\" \"$@\""});
-    return launcher;
+std::optional<std::vector<std::string>> mount_namespace_launcher(const std::string& setup) {
+    // sh runs the program as "$0" "$@" once the setup has run.
+    auto with_setup = [](const std::string& commands) {
+        return std::vector<std::string>{"/usr/bin/unshare", "--mount",       "--propagation", "private",
+                                        "/bin/sh",          "-c",            commands + " && exec \"$0\" \"$@\""};
+    };
+    static const bool works = launcher_works(with_setup("true"));
+    if (!works) return std::nullopt;
+    return with_setup(setup);
 }
 
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token) {

@@ -129,10 +129,16 @@ inline constexpr uid_t kUnprivilegedId = 65534;
 // refused).
 std::optional<std::vector<std::string>> unprivileged_launcher();
 
-// A launcher that runs the program in a mount namespace of its own, where
-// /tmp is read-only (its files can still be read); nullopt when the tests
-// cannot do that (not root, or no mount namespaces here).
-std::optional<std::vector<std::string>> read_only_tmp_launcher();
+// A launcher that runs the program in a mount namespace of its own, after the
+// shell commands `setup` (mounts, with /usr/bin/mount) have run there; nullopt
+// when the tests cannot do that (not root, or no mount namespaces here).
+std::optional<std::vector<std::string>> mount_namespace_launcher(const std::string& setup);
+
+// Setups for mount_namespace_launcher.
+inline constexpr const char* kReadOnlyTmp =  // its files can still be read
+    "/usr/bin/mount --bind /tmp /tmp && /usr/bin/mount -o remount,bind,ro /tmp";
+inline constexpr const char* kFullTmp =  // a file system of one page
+    "/usr/bin/mount -t tmpfs -o size=4k none /tmp";
 
 // The usual environment: QUARNEL_API_URL of the server (with "/api") and a token.
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token = "secret-token");
