@@ -26,8 +26,10 @@ constexpr std::string_view kSelectOneTarget =
     "select exactly one target: --thread; --thread with --reply; --pull; or --pull with --review";
 
 // Files up to this size are read whole before the upload; larger regular
-// files are streamed while they are sent.
-constexpr std::uint64_t kReadWholeLimit = 64 * 1024 * 1024;
+// files are streamed while they are sent. Files that misreport their size
+// (under /proc and /sys) report at most a page; reading more than needed
+// whole costs memory and time (a fresh page of memory for every 4 KiB).
+constexpr std::uint64_t kReadWholeLimit = 1024 * 1024;
 
 // The upload's content: the bytes read, or an open file and its size.
 struct UploadFile {

@@ -748,7 +748,7 @@ TEST(UploadsFamily, DownloadWhoseSpoolFillsItsFolderSaysWhere) {
 // ---- upload contents: what the file holds ----------------------------------------
 
 // Over the size up to which an upload file is read whole.
-constexpr std::size_t kStreamedSize = (64u << 20) + 1;
+constexpr std::size_t kStreamedSize = (1u << 20) + 1;
 
 std::string patterned_bytes(std::size_t size) {
     std::string bytes(size, '\0');
@@ -808,10 +808,12 @@ TEST(UploadsFamily, CreateFileUploadSendsWhatTheFileHolds) {
 }
 
 TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) {
+    // Far larger than the socket buffers, so that most of it is still to be
+    // read when the server empties it.
     TempDir dir;
-    const std::string file = dir.write("upload.bin", patterned_bytes(kStreamedSize));
-    RawServer server({http_reply(R"({"uuid":"u"})")},
-                     {.on_request_head = [&] { fs::resize_file(file, kStreamedSize / 2); }});
+    const std::string file = dir.write("upload.bin", "");
+    fs::resize_file(file, 64u << 20);
+    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { fs::resize_file(file, 0); }});
     const RunResult result =
         run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
     EXPECT_EQ(result.status, 1);
