@@ -60,10 +60,20 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+// A control character other than tab, or DEL: never inside a quoted-string.
+bool is_forbidden_in_quotes(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
 // A quoted-string of RFC 9110, returned with its quotes; empty when malformed.
 std::string_view take_quoted(std::string_view& text) {
     std::size_t i = 1;
-    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    while (i < text.size() && text[i] != '"') {
+        const std::size_t length = text[i] == '\\' ? 2 : 1;
+        if (i + length > text.size() || is_forbidden_in_quotes(text[i + length - 1])) return {};
+        i += length;
+    }
     if (i >= text.size()) return {};
     const auto quoted = text.substr(0, i + 1);
     text.remove_prefix(i + 1);
@@ -103,6 +113,7 @@ std::optional<std::string> MultipartForm::normalize_media_type(std::string_view 
         text.remove_prefix(1);
         skip_blanks(text);
         if (text.empty()) return normalized;
+        if (text.front() == ';') continue;  // an empty parameter
         const auto name = take_token(text);
         if (name.empty() || text.empty() || text.front() != '=') return std::nullopt;
         text.remove_prefix(1);
@@ -160,7 +171,7 @@ http::StreamedBody MultipartForm::stream() {
     }
     rewind();
     http::StreamedBody body;
-    body.length = static_cast<curl_off_t>(content_length() - boundary_.size() - 6);
+    body.length = static_cast<std::int64_t>(content_length() - boundary_.size() - 6);
     body.read = [this](char* buffer, std::size_t capacity) { return read(buffer, capacity); };
     body.rewind = [this] { rewind(); };
     return body;

@@ -1,13 +1,11 @@
 #include "api/url.hpp"
 
-#include <idn2.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
-#include <memory>
 
+#include "api/idna.hpp"
 #include "base/ascii.hpp"
 #include "base/hex.hpp"
 #include "base/utf8.hpp"
@@ -282,34 +280,23 @@ std::string parse_opaque_host(std::string_view input) {
     return encode_all(input, EncodeSet::C0Control);
 }
 
-bool is_punycode_label(std::string_view label) { return equals_ignoring_ascii_case(label.substr(0, 4), "xn--"); }
-
-std::string idna_label_to_ascii(std::string_view label) {
-    if (is_ascii(label) && !is_punycode_label(label)) return ascii_lowercase(label);
-    std::string input(label);
-    char* output = nullptr;
-    int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(input.c_str()), reinterpret_cast<std::uint8_t**>(&output),
-                            IDN2_NONTRANSITIONAL);
-    if (rc != IDN2_OK) fail(kInvalidDomainName);
-    std::unique_ptr<char, decltype(&idn2_free)> owned(output, &idn2_free);
-    return ascii_lowercase(output);
-}
-
-// A name that is all ASCII is only lower-cased; its "xn--" labels pass
-// unchecked. Otherwise libidn2 converts label by label, so
-// that its DNS length and hyphen rules (which UTS #46 leaves off for URLs)
-// cannot reject the plain ASCII labels of a mixed name.
+// An ASCII name is only lower-cased, its "xn--" labels included, as the URL
+// Standard's fast path has it; any other goes through UTS #46 as a whole (its
+// Bidi rule spans the labels).
 std::string domain_to_ascii(const std::string& domain) {
     if (!is_valid_utf8(domain)) fail(kInvalidDomainName);
     std::string ascii;
     if (is_ascii(domain)) {
         ascii = ascii_lowercase(domain);
     } else {
-        auto labels = split(domain, '.');
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            if (i > 0) ascii += '.';
-            ascii += idna_label_to_ascii(labels[i]);
+        std::optional<std::string> converted;
+        try {
+            converted = idna::to_ascii(domain);
+        } catch (const idna::Unavailable& unavailable) {
+            fail(std::string(kDomainNamesUnavailable) + ": " + unavailable.reason);
         }
+        if (!converted) fail(kInvalidDomainName);
+        ascii = std::move(*converted);
     }
     if (ascii.empty()) fail(kInvalidDomainName);
     return ascii;

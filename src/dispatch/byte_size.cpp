@@ -10,6 +10,7 @@
 
 #include "base/ascii.hpp"
 #include "base/hex.hpp"
+#include "base/printable.hpp"
 #include "base/utf8.hpp"
 
 namespace quarnel::dispatch {
@@ -37,14 +38,6 @@ std::string two_decimals(double value) {
 }
 
 // ---- quoting ----
-
-// Control characters, separators other than the space, and the invisible
-// formatting characters: what a reader could not see in a quoted text.
-bool is_unprintable(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c != 0x20 && is_unicode_whitespace(c)) || c == 0xAD ||
-           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-           c == 0xFEFF;
-}
 
 std::string escaped_character(char32_t c) {
     switch (c) {
@@ -77,13 +70,13 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-// The first three bytes of `text`, extended to the end of the character they
-// stop in, and "..." when that leaves anything out.
+// A text longer than three bytes as its first three bytes, extended to the end
+// of the character they stop in, and "..." (even when that extension reaches
+// the end of the text).
 std::string shortened(std::string_view text) {
     if (text.size() <= 3) return std::string(text);
     std::size_t end = 0;
     while (end < 3) end += decode_utf8_char(text, end).length;
-    if (end >= text.size()) return std::string(text);
     return std::string(text.substr(0, end)) + "...";
 }
 

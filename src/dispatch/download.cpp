@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -98,7 +99,7 @@ private:
 // Spools a 2xx body; any other answer's body is kept for the failure message.
 class DownloadSink : public http::ResponseSink {
 public:
-    void begin(long status) override {
+    void begin(long status, std::int64_t /*content_length*/) override {
         status_ = status;
         if (is_success(status)) spool_ = Spool::create();
     }

@@ -7,6 +7,8 @@ namespace quarnel::dispatch {
 
 namespace {
 
+constexpr std::string_view kUrnPrefix = "urn:uuid:";
+
 // Reads 32 hex digits, allowing hyphens only at the hyphenated form's places.
 std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::string* error) {
     Uuid uuid{};
@@ -34,8 +36,13 @@ std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::st
 }  // namespace
 
 std::optional<Uuid> parse_uuid(std::string_view text, std::string* error) {
-    if (text.starts_with("urn:uuid:")) text.remove_prefix(9);
-    else if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+    if (text.starts_with(kUrnPrefix)) {
+        text.remove_prefix(kUrnPrefix.size());
+        if (text.size() == 36) return parse_digits(text, true, error);
+        if (error) *error = "invalid length: expected 36 characters after \"urn:uuid:\", found " + std::to_string(text.size());
+        return std::nullopt;
+    }
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
     if (text.size() == 32) return parse_digits(text, false, error);
     if (text.size() == 36) return parse_digits(text, true, error);
     if (error) *error = "invalid length: expected 32 or 36 characters, found " + std::to_string(text.size());

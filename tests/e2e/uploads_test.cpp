@@ -181,6 +181,21 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          "invalid upload UUID 'a1b2c3d4-...'\n",
          1},
+        {"", {"attach-file", "alice/website", "--thread", "1", "--upload", "urn:uuid:550e8400e29b41d4a716446655440000"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid upload UUID 'urn:uuid:550e8400e29b41d4a716446655440000'\n",
+         1},
+        {"", {"detach-file", "alice/website", "--pull", "1", "--review", "urn:uuid:6BA7B8109DAD11D180B400C04FD430C8",
+          "--upload", kUuid},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid review UUID 'urn:uuid:6BA7B8109DAD11D180B400C04FD430C8'\n",
+         1},
         {"", {"get-file-upload", "alice website", kUuid},
          std::nullopt,
          {},
@@ -263,6 +278,7 @@ TEST(UploadsFamily, CreateFileUploadStreamsTheFileAsAMultipartForm) {
          "",
          "Text/Plain; Charset=UTF-8",
          "notes.txt"},
+        {"empty.txt", "", {"--content-type", "text/plain;;"}, "text/plain", "-", "text/plain;;", "empty.txt"},
         {"we\"ird\\name.png",
          "",
          {"--description", "Build log", "--content-type", "Image/PNG"},
@@ -337,6 +353,12 @@ TEST(UploadsFamily, CreateFileUploadChecksThePathTheFileAndTheContentTypeBeforeS
         {{"--file", dir.path("sub")}, "failed to read upload file '" + dir.path("sub") + "'\n"},
         {{"--file", file, "--content-type", ""}, "invalid content type '': builder error\n"},
         {{"--file", file, "--content-type", "text"}, "invalid content type 'text': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"x\r\nX-Injected: 1\""},
+         "invalid content type 'text/plain; a=\"x\r\nX-Injected: 1\"': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"\x01\""},
+         "invalid content type 'text/plain; a=\"\x01\"': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"\x7f\""},
+         "invalid content type 'text/plain; a=\"\x7f\"': builder error\n"},
     };
     MockServer server;
     for (const auto& c : cases) {
@@ -686,7 +708,7 @@ TEST(UploadsFamily, DownloadStoppedByASignalLeavesNothingBehind) {
         fs::create_directory(spool);
         const std::string target = (folder / "target").string();
         std::ofstream(target, std::ios::binary) << kOldContent;
-        RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\n\r\npartial"}, {.keep_open = true});
+        RawServer server({RawReply("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n", Then::Endless)});
         auto env = api_env(server.base_url());
         env["TMPDIR"] = spool.string();
         bool spooling = false;
@@ -813,7 +835,7 @@ TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) 
     TempDir dir;
     const std::string file = dir.write("upload.bin", "");
     fs::resize_file(file, 64u << 20);
-    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { fs::resize_file(file, 0); }});
+    RawServer server({http_reply(R"({"uuid":"u"})")}, [&] { fs::resize_file(file, 0); });
     const RunResult result =
         run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
     EXPECT_EQ(result.status, 1);

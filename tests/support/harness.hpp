@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <sys/types.h>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -64,20 +65,37 @@ private:
     std::vector<RecordedRequest> requests_;
 };
 
-struct RawServerOptions {
-    // Called once a request's head has arrived, before its body is read.
-    std::function<void()> on_request_head;
-    // After a reply, leave the connection open until the client closes it, so
-    // that the body seems to go on.
-    bool keep_open = false;
+// What a RawServer does after one reply.
+enum class Then {
+    Close,     // an orderly close
+    KeepOpen,  // read the next request on the same connection
+    Reset,     // close with a reset (RST) instead of an orderly close
+    Endless,   // keep writing body bytes until the client goes away
 };
 
-// A TCP server on 127.0.0.1 that answers each connection with raw bytes (for
-// answers no well-behaved server sends: bodies that break off, odd status
-// lines). Each entry of the script serves one connection and then closes it.
+// One step of a RawServer's script: read a request, write `bytes`, then `then`.
+struct RawReply {
+    RawReply(std::string reply_bytes, Then then_ = Then::Close, bool reads_any = false)
+        : bytes(std::move(reply_bytes)), then(then_), reads_any_bytes(reads_any) {}
+    RawReply(const char* reply_bytes) : RawReply(std::string(reply_bytes)) {}
+
+    std::string bytes;
+    Then then = Then::Close;
+    // Read whatever arrives first instead of an HTTP request (a TLS hello
+    // sent to an endpoint that speaks no TLS).
+    bool reads_any_bytes = false;
+};
+
+// A TCP server on 127.0.0.1 for answers no well-behaved server sends: bodies
+// that break off, odd status lines, connections that close or reset after
+// reading a request, endless bodies, a proxy that refuses a tunnel. Each step
+// of the script serves one request; a request beyond the script is answered
+// with 599 "unscripted" and a close.
 class RawServer {
 public:
-    explicit RawServer(std::vector<std::string> replies, RawServerOptions options = {});
+    // `on_request_head`, when given, is called once each request's head has
+    // arrived, before its body is read.
+    explicit RawServer(std::vector<RawReply> script, std::function<void()> on_request_head = {});
     ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
@@ -85,17 +103,25 @@ public:
     int port() const { return port_; }
     std::string base_url() const;
     std::vector<std::string> requests() const;  // each raw request: head and body
+    std::size_t connections() const;            // how many the client opened
 
 private:
     void serve();
+    void serve_connection(int fd);
+    RawReply current_step() const;
+    void record(std::string request);  // and move on to the next step
 
     int listen_fd_ = -1;
     int port_ = 0;
-    std::vector<std::string> replies_;
-    RawServerOptions options_;
+    std::vector<RawReply> script_;
+    std::function<void()> on_request_head_;
     std::thread thread_;
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    std::size_t next_step_ = 0;           // guarded by mutex_
+    std::vector<std::string> requests_;   // guarded by mutex_
+    int connection_fd_ = -1;              // guarded by mutex_
+    std::size_t connections_ = 0;         // guarded by mutex_
+    bool stopping_ = false;               // guarded by mutex_
 };
 
 struct RunResult {
@@ -109,6 +135,7 @@ struct RunOptions {
     std::optional<std::string> stdin_text;   // nullopt: standard input is /dev/null
     std::string working_directory;           // empty: inherit
     bool close_stdout = false;               // the reader of standard output is gone
+    std::optional<std::uint64_t> address_space_limit;  // in bytes, set with prlimit --as
     // A command that starts the program: its path and arguments, followed on
     // its command line by the program's path and `args` (empty: none).
     std::vector<std::string> launcher;

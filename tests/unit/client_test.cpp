@@ -370,6 +370,39 @@ TEST(ApiClientMultipart, MediaTypesAreCheckedAndLowerCased) {
     EXPECT_NE(MultipartForm().boundary(), MultipartForm().boundary());
 }
 
+// Media types by the syntax of RFC 9110: parameters may be empty; a value
+// (token or quoted-string) never holds a control character other than tab.
+struct MediaTypeRow {
+    std::string name;
+    std::string text;
+    std::optional<std::string> normalized;  // std::nullopt: refused
+};
+
+void PrintTo(const MediaTypeRow& row, std::ostream* os) { *os << row.name; }
+
+class MediaTypes : public ::testing::TestWithParam<MediaTypeRow> {};
+
+TEST_P(MediaTypes, ParseByTheSyntaxOfHttp) {
+    EXPECT_EQ(MultipartForm::normalize_media_type(GetParam().text), GetParam().normalized);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ApiClientMultipart, MediaTypes,
+    ::testing::Values(
+        MediaTypeRow{"empty_parameters", "text/plain;;", "text/plain"},
+        MediaTypeRow{"empty_parameter_before_one", "Text/Plain; ; charset=utf-8", "text/plain; charset=utf-8"},
+        MediaTypeRow{"one_empty_parameter", "text/plain;", "text/plain"},
+        MediaTypeRow{"quoted_tab_and_escapes", "text/plain; a=\"x\ty \\\" z\"", "text/plain; a=\"x\ty \\\" z\""},
+        MediaTypeRow{"quoted_non_ascii", "text/plain; a=\"\xC3\xA9\"", "text/plain; a=\"\xC3\xA9\""},
+        MediaTypeRow{"quoted_line_break", "text/plain; a=\"x\r\nX-Injected: 1\"", std::nullopt},
+        MediaTypeRow{"quoted_control_character", "text/plain; a=\"x\x01\"", std::nullopt},
+        MediaTypeRow{"quoted_delete", "text/plain; a=\"x\x7F\"", std::nullopt},
+        MediaTypeRow{"escaped_carriage_return", "text/plain; a=\"x\\\r\"", std::nullopt},
+        MediaTypeRow{"escape_at_the_end", "text/plain; a=\"x\\", std::nullopt},
+        MediaTypeRow{"token_then_delete", "text/plain; a=x\x7F", std::nullopt},
+        MediaTypeRow{"token_then_line_break", "text/plain; a=x\r\nB: c", std::nullopt}),
+    [](const ::testing::TestParamInfo<MediaTypeRow>& row) { return row.param.name; });
+
 TEST(ApiClientBytes, ReturnsTheBodyUnchangedOrFailsByTheRules) {
     MockServer server;
     ScopedApiEnv env(server.base_url().c_str(), "t");
