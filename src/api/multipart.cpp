@@ -129,13 +129,28 @@ void MultipartForm::append_text(std::string_view text) {
     segments_.back().size = segments_.back().bytes.size();
 }
 
-void MultipartForm::add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
-                                  std::string_view media_type) {
+void MultipartForm::append_file_part_head(std::string_view name, std::string_view file_name,
+                                          std::string_view media_type) {
     append_text("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + std::string(name) +
                 "\"; filename=\"" + escape_quoted(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
                 "\r\n\r\n");
+}
+
+void MultipartForm::add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
+                                  std::string_view media_type) {
+    append_file_part_head(name, file_name, media_type);
     segments_.push_back({std::string(), fd, size});
     append_text("\r\n");
+}
+
+void MultipartForm::add_file_part(std::string_view name, std::string content, std::string_view file_name,
+                                  std::string_view media_type) {
+    append_file_part_head(name, file_name, media_type);
+    // The content keeps a segment of its own, so that no later text is
+    // appended to (and copies) it.
+    const std::uint64_t size = content.size();
+    segments_.push_back({std::move(content), -1, size});
+    segments_.push_back({"\r\n", -1, 2});
 }
 
 void MultipartForm::add_text_part(std::string_view name, std::string_view value) {

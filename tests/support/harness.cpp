@@ -126,7 +126,8 @@ const RawReply kUnscripted{"HTTP/1.1 599 Unscripted\r\nContent-Length: 10\r\n\r\
 
 // Reads one request: its head and as much body as its Content-Length names,
 // or (any_bytes) whatever arrives first. Less when the client closes early.
-std::string read_request(int fd, bool any_bytes) {
+// `on_head`, when given, is called between the head and the body.
+std::string read_request(int fd, bool any_bytes, const std::function<void()>& on_head) {
     std::string request;
     char buffer[4096];
     while (request.find("\r\n\r\n") == std::string::npos) {
@@ -135,6 +136,7 @@ std::string read_request(int fd, bool any_bytes) {
         request.append(buffer, static_cast<std::size_t>(n));
         if (any_bytes) return request;
     }
+    if (on_head) on_head();
     const std::size_t expected = request.find("\r\n\r\n") + 4 + content_length(request);
     while (request.size() < expected) {
         const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
@@ -159,7 +161,8 @@ void write_until_refused(int fd) {
 
 }  // namespace
 
-RawServer::RawServer(std::vector<RawReply> script) : script_(std::move(script)) {
+RawServer::RawServer(std::vector<RawReply> script, std::function<void()> on_request_head)
+    : script_(std::move(script)), on_request_head_(std::move(on_request_head)) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -232,7 +235,7 @@ void RawServer::serve() {
 void RawServer::serve_connection(int fd) {
     while (true) {
         const RawReply step = current_step();
-        std::string request = read_request(fd, step.reads_any_bytes);
+        std::string request = read_request(fd, step.reads_any_bytes, on_request_head_);
         if (request.empty()) return;  // the client closed the connection without a request
         record(std::move(request));
         write_fully(fd, step.bytes);
@@ -272,10 +275,12 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
         posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
     }
 
-    std::vector<std::string> argv_storage{QUARNEL_CLI_PATH};
+    std::vector<std::string> argv_storage = options.launcher;
     if (options.address_space_limit) {
-        argv_storage = {kPrlimitPath, "--as=" + std::to_string(*options.address_space_limit), "--", QUARNEL_CLI_PATH};
+        argv_storage.insert(argv_storage.end(),
+                            {kPrlimitPath, "--as=" + std::to_string(*options.address_space_limit), "--"});
     }
+    argv_storage.push_back(QUARNEL_CLI_PATH);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : argv_storage) argv.push_back(arg.data());
@@ -292,7 +297,8 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     ::close(in_pipe[0]);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " QUARNEL_CLI_PATH);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argv_storage[0]);
+    if (options.while_running) options.while_running(pid);
     if (options.close_stdout) {
         ::close(out_pipe[0]);
         out_pipe[0] = -1;
@@ -334,6 +340,36 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+namespace {
+
+// Whether the launcher starts the program (asked for its version) here.
+bool launcher_works(const std::vector<std::string>& launcher) {
+    if (::geteuid() != 0 || ::access(launcher.front().c_str(), X_OK) != 0) return false;
+    return run_cli({"--version"}, {.launcher = launcher}).status == 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> unprivileged_launcher() {
+    const std::string id = std::to_string(kUnprivilegedId);
+    const std::vector<std::string> launcher = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
+                                               "--clear-groups", "--"};
+    static const bool works = launcher_works(launcher);
+    if (!works) return std::nullopt;
+    return launcher;
+}
+
+std::optional<std::vector<std::string>> mount_namespace_launcher(const std::string& setup) {
+    // sh runs the program as "$0" "$@" once the setup has run.
+    auto with_setup = [](const std::string& commands) {
+        return std::vector<std::string>{"/usr/bin/unshare", "--mount",       "--propagation", "private",
+                                        "/bin/sh",          "-c",            commands + " && exec \"$0\" \"$@\""};
+    };
+    static const bool works = launcher_works(with_setup("true"));
+    if (!works) return std::nullopt;
+    return with_setup(setup);
 }
 
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token) {

@@ -114,6 +114,53 @@ TEST(Io, FailedWriteTellsTheErrorAndHowMuchWentOut) {
     EXPECT_THROW(read_all(writer.get()), AppError);  // a write-only end cannot be read
 }
 
+// What a descriptor's file holds, read through a new descriptor.
+std::string content_of(int fd) {
+    FileDescriptor reader = open_file(("/proc/self/fd/" + std::to_string(fd)).c_str(), O_RDONLY);
+    return read_all(reader.get());
+}
+
+// The kernel copies into a regular file (copy_file_range) and into a pipe
+// (sendfile); a file opened for appending takes neither and gets reads and writes.
+TEST(Io, CopiesAFileFromAnOffsetToFilesPipesAndAppendingFiles) {
+    std::string bytes(40 * 1024 + 3, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i % 251);
+    const FileDescriptor source = file_holding(bytes);
+    const std::string tail = bytes.substr(5);
+
+    const FileDescriptor regular = file_holding("");
+    copy_all(source.get(), 5, regular.get());
+    EXPECT_TRUE(content_of(regular.get()) == tail);
+
+    const FileDescriptor appending = file_holding("head");
+    const FileDescriptor append_end =
+        open_file(("/proc/self/fd/" + std::to_string(appending.get())).c_str(), O_WRONLY | O_APPEND);
+    copy_all(source.get(), 5, append_end.get());
+    EXPECT_TRUE(content_of(appending.get()) == "head" + tail);
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor reader(ends[0]), writer(ends[1]);
+    ASSERT_GE(::fcntl(writer.get(), F_SETPIPE_SZ, 1 << 20), static_cast<int>(bytes.size()));
+    copy_all(source.get(), 5, writer.get());
+    writer = FileDescriptor();
+    EXPECT_TRUE(read_all(reader.get()) == tail);
+}
+
+TEST(Io, CopyReportsTheSystemError) {
+    std::signal(SIGPIPE, SIG_IGN);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor reader(ends[0]), writer(ends[1]);
+    reader = FileDescriptor();
+    try {
+        copy_all(file_holding("data").get(), 0, writer.get());
+        FAIL() << "copied into a pipe without a reader";
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.short_form(), "Broken pipe (os error 32)");
+    }
+}
+
 TEST(Io, OpenFileReportsTheSystemError) {
     try {
         open_file("/nonexistent/file", O_RDONLY);
