@@ -167,7 +167,7 @@ TEST(Entry, ClosedStandardOutputFailsTheCommand) {
     MockServer server;
     server.script({Answer{200, std::string(1 << 20, 'x')}});
     const RunResult result =
-        run_cli({"get-self"}, {.env = api_env(server.base_url()), .close_stdout = true});
+        run_cli({"get-self"}, {.env = api_env(server.base_url()), .output = Output::ReaderGone});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "Broken pipe (os error 32)\n");
 }

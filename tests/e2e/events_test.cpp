@@ -386,7 +386,7 @@ TEST(TailEvents, ClosedStandardOutputEndsTheCommand) {
         MockServer server;
         server.script({stream_answer(body)});
         const RunResult result = run_cli({"tail-events", "--self", flag},
-                                         {.env = api_env(server.base_url()), .close_stdout = true});
+                                         {.env = api_env(server.base_url()), .output = Output::ReaderGone});
         EXPECT_EQ(result.status, 1) << flag;
         EXPECT_EQ(result.err, message) << flag;
         EXPECT_EQ(server.requests().size(), 1u) << flag;

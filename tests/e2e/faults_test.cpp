@@ -4,15 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -33,60 +29,6 @@ std::string send_failed(const std::string& base_url) {
 
 std::string redirect_failed(const std::string& base_url) {
     return "error following redirect for url (" + base_url + kSelfPath + ")\n";
-}
-
-enum class Input { Closed, Directory };
-enum class Output { Pipe, Closed, Full };
-
-std::string read_to_end(int fd) {
-    std::string text;
-    char buffer[4096];
-    ssize_t n = 0;
-    while ((n = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(n));
-    ::close(fd);
-    return text;
-}
-
-// Runs quarnel-cli with standard input and output set up as given; standard
-// error (and standard output for Output::Pipe) is captured. Both stay far
-// below a pipe's capacity here, so they are read one after the other.
-RunResult run_with_streams(const std::vector<std::string>& args, const std::map<std::string, std::string>& env,
-                           Input input, Output output) {
-    int out_pipe[2], err_pipe[2];
-    if (::pipe2(out_pipe, O_CLOEXEC) != 0 || ::pipe2(err_pipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (input == Input::Closed) posix_spawn_file_actions_addclose(&actions, 0);
-    if (input == Input::Directory) posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY | O_DIRECTORY, 0);
-    if (output == Output::Pipe) posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-    if (output == Output::Closed) posix_spawn_file_actions_addclose(&actions, 1);
-    if (output == Output::Full) posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
-    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
-
-    std::vector<std::string> words{QUARNEL_CLI_PATH};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> entries;
-    for (const auto& [name, value] : env) entries.push_back(name + "=" + value);
-    std::vector<char*> envp;
-    for (auto& entry : entries) envp.push_back(entry.data());
-    envp.push_back(nullptr);
-
-    pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, QUARNEL_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out_pipe[1]);
-    ::close(err_pipe[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " QUARNEL_CLI_PATH);
-    RunResult result;
-    result.out = read_to_end(out_pipe[0]);
-    result.err = read_to_end(err_pipe[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return result;
 }
 
 struct RawRow {
@@ -283,19 +225,21 @@ TEST(Faults, InternationalHostNameWithoutIcu) {
 TEST(Faults, StandardOutputFullOrClosed) {
     MockServer server;
     server.script({Answer{200, R"({"id":1})"}});
-    const RunResult full = run_with_streams({"get-self"}, api_env(server.base_url()), Input::Closed, Output::Full);
+    const RunResult full =
+        run_cli({"get-self"}, {.env = api_env(server.base_url()), .input = Input::Closed, .output = Output::Full});
     EXPECT_EQ(full.status, 1);
     EXPECT_EQ(full.err, "No space left on device (os error 28)\n");
 
     // A closed standard output is opened on /dev/null: the answer is discarded, not an error.
     server.script({Answer{200, R"({"id":1})"}});
-    const RunResult closed = run_with_streams({"get-self"}, api_env(server.base_url()), Input::Closed, Output::Closed);
+    const RunResult closed =
+        run_cli({"get-self"}, {.env = api_env(server.base_url()), .input = Input::Closed, .output = Output::Closed});
     EXPECT_EQ(closed.status, 0);
     EXPECT_EQ(closed.err, "");
     EXPECT_EQ(server.requests().size(), 1u);
 
     // Help and version text that cannot be written still end with status 0, silently.
-    const RunResult version = run_with_streams({"--version"}, {}, Input::Closed, Output::Full);
+    const RunResult version = run_cli({"--version"}, {.input = Input::Closed, .output = Output::Full});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
 }
@@ -304,14 +248,14 @@ TEST(Faults, StandardInputClosedOrUnreadable) {
     const std::vector<std::string> args = {"create-timer", "--team", "platform", "--run-in", "1h"};
     MockServer server;
     server.script({Answer{200, R"({"id":1})"}});
-    const RunResult closed = run_with_streams(args, api_env(server.base_url()), Input::Closed, Output::Pipe);
+    const RunResult closed = run_cli(args, {.env = api_env(server.base_url()), .input = Input::Closed});
     EXPECT_EQ(closed.status, 0) << closed.err;
     EXPECT_EQ(closed.out, "{\"id\":1}\n");
     ASSERT_EQ(server.requests().size(), 1u);
     EXPECT_EQ(server.requests()[0].body, R"({"message":"","run_in":"1h"})");
 
     server.script({Answer{200, R"({"id":1})"}});
-    const RunResult unreadable = run_with_streams(args, api_env(server.base_url()), Input::Directory, Output::Pipe);
+    const RunResult unreadable = run_cli(args, {.env = api_env(server.base_url()), .input = Input::Directory});
     EXPECT_EQ(unreadable.status, 1);
     EXPECT_EQ(unreadable.out, "");
     EXPECT_EQ(unreadable.err, "failed to read pull body from stdin\n");

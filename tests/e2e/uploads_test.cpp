@@ -389,7 +389,7 @@ TEST(UploadsFamily, DownloadWritesTheRawBytesToStandardOutput) {
 
     server.script({Answer{200, std::string(1 << 20, 'x'), "application/octet-stream"}});
     const RunResult closed = run_cli({"download-file-upload-content", "alice/website", kUuid},
-                                     {.env = api_env(server.base_url()), .close_stdout = true});
+                                     {.env = api_env(server.base_url()), .output = Output::ReaderGone});
     EXPECT_EQ(closed.status, 1);
     EXPECT_EQ(closed.err, "Broken pipe (os error 32)\n");
 }

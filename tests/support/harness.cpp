@@ -257,6 +257,48 @@ void RawServer::serve_connection(int fd) {
     }
 }
 
+namespace {
+
+void set_up_input(posix_spawn_file_actions_t& actions, const RunOptions& options, int pipe_end) {
+    if (options.stdin_text) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_end, 0);
+        return;
+    }
+    switch (options.input) {
+    case Input::DevNull:
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+        break;
+    case Input::Closed:
+        posix_spawn_file_actions_addclose(&actions, 0);
+        break;
+    case Input::Directory:
+        posix_spawn_file_actions_addopen(&actions, 0, "/", O_RDONLY | O_DIRECTORY, 0);
+        break;
+    }
+}
+
+void set_up_output(posix_spawn_file_actions_t& actions, Output output, int pipe_end) {
+    switch (output) {
+    case Output::Captured:
+    case Output::ReaderGone:
+        posix_spawn_file_actions_adddup2(&actions, pipe_end, 1);
+        break;
+    case Output::Closed:
+        posix_spawn_file_actions_addclose(&actions, 1);
+        break;
+    case Output::Full:
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+        break;
+    }
+}
+
+void close_fd(int& fd) {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+}  // namespace
+
 RunResult run_cli(const std::vector<std::string>& args, const RunOptions& options) {
     int in_pipe[2], out_pipe[2], err_pipe[2];
     if (::pipe2(in_pipe, O_CLOEXEC) || ::pipe2(out_pipe, O_CLOEXEC) || ::pipe2(err_pipe, O_CLOEXEC)) {
@@ -264,12 +306,8 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    if (options.stdin_text) {
-        posix_spawn_file_actions_adddup2(&actions, in_pipe[0], 0);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-    }
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    set_up_input(actions, options, in_pipe[0]);
+    set_up_output(actions, options.output, out_pipe[1]);
     posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
     if (!options.working_directory.empty()) {
         posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
@@ -299,29 +337,19 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     ::close(err_pipe[1]);
     if (spawned != 0) throw std::runtime_error("cannot start " + argv_storage[0]);
     if (options.while_running) options.while_running(pid);
-    if (options.close_stdout) {
-        ::close(out_pipe[0]);
-        out_pipe[0] = -1;
-    }
+    int in_fd = in_pipe[1], out_fd = out_pipe[0], err_fd = err_pipe[0];
+    if (options.output != Output::Captured) close_fd(out_fd);
 
     RunResult result;
     std::string_view pending_input = options.stdin_text ? std::string_view(*options.stdin_text) : std::string_view();
-    int in_fd = in_pipe[1];
-    if (!options.stdin_text || pending_input.empty()) {
-        ::close(in_fd);
-        in_fd = -1;
-    }
-    int out_fd = out_pipe[0], err_fd = err_pipe[0];
+    if (pending_input.empty()) close_fd(in_fd);
     while (in_fd >= 0 || out_fd >= 0 || err_fd >= 0) {
         pollfd fds[3] = {{in_fd, POLLOUT, 0}, {out_fd, POLLIN, 0}, {err_fd, POLLIN, 0}};
         if (::poll(fds, 3, -1) < 0) break;
         if (in_fd >= 0 && (fds[0].revents & (POLLOUT | POLLERR | POLLHUP))) {
             const ssize_t n = ::write(in_fd, pending_input.data(), std::min<std::size_t>(pending_input.size(), 65536));
             if (n > 0) pending_input.remove_prefix(static_cast<std::size_t>(n));
-            if (n <= 0 || pending_input.empty()) {
-                ::close(in_fd);
-                in_fd = -1;
-            }
+            if (n <= 0 || pending_input.empty()) close_fd(in_fd);
         }
         for (int k = 1; k <= 2; ++k) {
             int& fd = k == 1 ? out_fd : err_fd;
@@ -329,8 +357,7 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
             char buffer[65536];
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n <= 0) {
-                ::close(fd);
-                fd = -1;
+                close_fd(fd);
             } else {
                 (k == 1 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
             }

@@ -126,15 +126,31 @@ private:
 
 struct RunResult {
     int status = -1;  // exit status, or 128 + signal number
-    std::string out;
+    std::string out;  // empty unless standard output is Output::Captured
     std::string err;
+};
+
+// Standard input of the program when no text is given for it.
+enum class Input {
+    DevNull,
+    Closed,     // descriptor 0 is not open
+    Directory,  // "/" opened as a directory: every read fails
+};
+
+// Standard output of the program.
+enum class Output {
+    Captured,    // a pipe read into RunResult::out
+    ReaderGone,  // a pipe whose reading end is closed once the program has started
+    Closed,      // descriptor 1 is not open
+    Full,        // /dev/full: every write fails with ENOSPC
 };
 
 struct RunOptions {
     std::map<std::string, std::string> env;  // the whole environment of the process
-    std::optional<std::string> stdin_text;   // nullopt: standard input is /dev/null
+    std::optional<std::string> stdin_text;   // written to a pipe on standard input
+    Input input = Input::DevNull;            // standard input when stdin_text is nullopt
     std::string working_directory;           // empty: inherit
-    bool close_stdout = false;               // the reader of standard output is gone
+    Output output = Output::Captured;
     std::optional<std::uint64_t> address_space_limit;  // in bytes, set with prlimit --as
     // A command that starts the program: its path and arguments, followed on
     // its command line by the program's path and `args` (empty: none).
