@@ -1,23 +1,10 @@
 // list-events, get-event and tail-events, the live event stream.
 
-#include <arpa/inet.h>
-#include <fcntl.h>
-#include <netinet/in.h>
-#include <poll.h>
-#include <spawn.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
-#include <stdexcept>
 #include <string>
-#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -25,9 +12,6 @@
 
 namespace quarnel::testing {
 namespace {
-
-using std::chrono::milliseconds;
-using std::chrono::steady_clock;
 
 constexpr const char* kScopeError = "at least one scope filter is required\n";
 constexpr const char* kUnavailable = "down\nrequest failed with status 503 Service Unavailable\n";
@@ -217,166 +201,6 @@ TEST(TailEvents, StreamsReconnectsWithTheLastIdAndEndsOnAFailedAnswer) {
     }
 }
 
-// Serves scripted connections one after another. Each connection gets its
-// runs of bytes as separate sends; the run kRelease instead waits for
-// `release()`. After the last connection the server stops listening, so that
-// a further connection is refused.
-class StreamServer {
-public:
-    static constexpr const char* kRelease = "";
-
-    explicit StreamServer(std::vector<std::vector<std::string>> connections) : connections_(std::move(connections)) {
-        listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-            ::listen(listen_fd_, 4) != 0 || ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length)) {
-            throw std::runtime_error("stream server cannot listen");
-        }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve(); });
-    }
-
-    ~StreamServer() {
-        release();
-        if (thread_.joinable()) thread_.join();
-        if (listen_fd_ >= 0) ::close(listen_fd_);
-    }
-
-    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-    void release() {
-        std::lock_guard lock(mutex_);
-        released_ = true;
-        changed_.notify_all();
-    }
-
-    // The request heads, and when each connection was accepted and closed.
-    std::vector<std::string> heads() const {
-        std::lock_guard lock(mutex_);
-        return heads_;
-    }
-    std::vector<steady_clock::time_point> accepted() const {
-        std::lock_guard lock(mutex_);
-        return accepted_;
-    }
-    std::vector<steady_clock::time_point> closed() const {
-        std::lock_guard lock(mutex_);
-        return closed_;
-    }
-
-private:
-    void serve() {
-        for (std::size_t n = 0; n < connections_.size(); ++n) {
-            const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-            if (fd < 0) return;
-            record(accepted_, read_head(fd));
-            for (const auto& run : connections_[n]) {
-                if (run == kRelease) {
-                    std::unique_lock lock(mutex_);
-                    changed_.wait(lock, [this] { return released_; });
-                    continue;
-                }
-                send_all(fd, run);
-                std::this_thread::sleep_for(milliseconds(20));  // lets each run arrive as a chunk of its own
-            }
-            if (n + 1 == connections_.size()) {
-                ::close(listen_fd_);  // before the end of the body, so the reconnection is refused
-                listen_fd_ = -1;
-            }
-            {
-                std::lock_guard lock(mutex_);
-                closed_.push_back(steady_clock::now());
-            }
-            ::close(fd);
-        }
-    }
-
-    static std::string read_head(int fd) {
-        std::string head;
-        char buffer[4096];
-        while (head.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            head.append(buffer, static_cast<std::size_t>(n));
-        }
-        return head;
-    }
-
-    static void send_all(int fd, std::string_view bytes) {
-        while (!bytes.empty()) {
-            const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
-            if (n <= 0) return;
-            bytes.remove_prefix(static_cast<std::size_t>(n));
-        }
-    }
-
-    void record(std::vector<steady_clock::time_point>& times, std::string head) {
-        std::lock_guard lock(mutex_);
-        times.push_back(steady_clock::now());
-        heads_.push_back(std::move(head));
-    }
-
-    std::vector<std::vector<std::string>> connections_;
-    int listen_fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-    mutable std::mutex mutex_;
-    std::condition_variable changed_;
-    bool released_ = false;
-    std::vector<std::string> heads_;
-    std::vector<steady_clock::time_point> accepted_, closed_;
-};
-
-constexpr const char* kStreamHead = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
-constexpr const char* kUnavailableHead =
-    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\nConnection: close\r\n\r\ndown";
-
-bool has_header_line(const std::string& head, const std::string& line) {
-    return head.find("\r\n" + line + "\r\n") != std::string::npos;
-}
-
-TEST(TailEvents, CompletesACharacterSplitBetweenChunksAndEndsOnARefusedReconnection) {
-    StreamServer server({{kStreamHead, "retry: 400\nid: 12\n\n", "data: caf\xC3", "\xA9\n\n"}});
-    const RunResult result = run_cli({"tail-events", "--scope", "self"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "caf\xC3\xA9\n");
-    EXPECT_EQ(result.err, "error sending request for url (" + server.base_url() + "/v1/tail-events?scope=self)\n");
-    ASSERT_EQ(server.heads().size(), 1u);
-    EXPECT_EQ(server.heads()[0].find("Last-Event-ID"), std::string::npos);
-}
-
-TEST(TailEvents, ReconnectsAfterTheRetryDelayWhenABodyBreaksOff) {
-    StreamServer server({
-        {"HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: 1000\r\n\r\n",
-         "retry: 300\nid: 8\ndata: one\n\n"},
-        {kStreamHead, "id: 9\ndata: two\n\n"},
-        {kUnavailableHead},
-    });
-    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "one\ntwo\n");
-    EXPECT_EQ(result.err, kUnavailable);
-    const auto heads = server.heads();
-    ASSERT_EQ(heads.size(), 3u);
-    EXPECT_TRUE(has_header_line(heads[1], "Last-Event-ID: 8"));
-    EXPECT_TRUE(has_header_line(heads[2], "Last-Event-ID: 9"));
-    const auto accepted = server.accepted();
-    const auto closed = server.closed();
-    EXPECT_GE(accepted[1] - closed[0], milliseconds(300));
-    EXPECT_GE(accepted[2] - closed[1], milliseconds(300));
-}
-
-TEST(TailEvents, InvalidUtf8EndsTheCommand) {
-    StreamServer server({{kStreamHead, "data: ok\n\n", "data: \xFF\n\n"}});
-    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "ok\n");
-    EXPECT_EQ(result.err, "invalid SSE response encoding: invalid utf-8 sequence of 1 bytes from index 6\n");
-}
-
 TEST(TailEvents, ClosedStandardOutputEndsTheCommand) {
     for (const auto& [flag, body, message] : std::vector<std::tuple<std::string, std::string, std::string>>{
              {"--html", "data: x\n\n", "failed to write tail-events payload\n"},
@@ -393,44 +217,81 @@ TEST(TailEvents, ClosedStandardOutputEndsTheCommand) {
     }
 }
 
-// A reader of the pipe sees each event while the stream is still open.
+// ---- tail-events against a raw server: events in pieces, broken bodies ----------
+// Each piece of a stream reaches the program in a read of its own, and once
+// the last step has begun a reconnection is refused.
+
+constexpr const char* kStreamHead = "HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nConnection: close\r\n\r\n";
+constexpr const char* kUnavailableHead =
+    "HTTP/1.1 503 Service Unavailable\r\nContent-Length: 4\r\nConnection: close\r\n\r\ndown";
+const RawServerOptions kRefuseAfterScript{.refuse_after_script = true};
+
+bool has_header_line(const std::string& head, const std::string& line) {
+    return head.find("\r\n" + line + "\r\n") != std::string::npos;
+}
+
+TEST(TailEvents, CompletesACharacterSplitBetweenChunksAndEndsOnARefusedReconnection) {
+    RawServer server({RawReply::in_pieces({kStreamHead, "retry: 400\nid: 12\n\n", "data: caf\xC3", "\xA9\n\n"})},
+                     kRefuseAfterScript);
+    const RunResult result = run_cli({"tail-events", "--scope", "self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "caf\xC3\xA9\n");
+    EXPECT_EQ(result.err, "error sending request for url (" + server.base_url() + "/v1/tail-events?scope=self)\n");
+    ASSERT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(server.requests()[0].find("Last-Event-ID"), std::string::npos);
+}
+
+TEST(TailEvents, ReconnectsAfterTheRetryDelayWhenABodyBreaksOff) {
+    RawServer server({RawReply::in_pieces({"HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: "
+                                           "1000\r\n\r\n",
+                                           "retry: 300\nid: 8\ndata: one\n\n"}),
+                      RawReply::in_pieces({kStreamHead, "id: 9\ndata: two\n\n"}),
+                      RawReply::in_pieces({kUnavailableHead})},
+                     kRefuseAfterScript);
+    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "one\ntwo\n");
+    EXPECT_EQ(result.err, kUnavailable);
+    const auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 3u);
+    EXPECT_TRUE(has_header_line(heads[1], "Last-Event-ID: 8"));
+    EXPECT_TRUE(has_header_line(heads[2], "Last-Event-ID: 9"));
+    const auto times = server.connection_times();
+    ASSERT_EQ(times.size(), 3u);
+    EXPECT_GE(times[1].accepted - times[0].finished, std::chrono::milliseconds(300));
+    EXPECT_GE(times[2].accepted - times[1].finished, std::chrono::milliseconds(300));
+}
+
+TEST(TailEvents, InvalidUtf8EndsTheCommand) {
+    RawServer server({RawReply::in_pieces({kStreamHead, "data: ok\n\n", "data: \xFF\n\n"})}, kRefuseAfterScript);
+    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "ok\n");
+    EXPECT_EQ(result.err, "invalid SSE response encoding: invalid utf-8 sequence of 1 bytes from index 6\n");
+}
+
+// A reader of the pipe sees each event while the stream is still open: the
+// server holds the first stream open until the event has been read.
 TEST(TailEvents, EachEventReachesThePipeAtOnce) {
-    StreamServer server({{kStreamHead, "data: first\n\n", StreamServer::kRelease}, {kUnavailableHead}});
-
-    int out_pipe[2];
-    ASSERT_EQ(::pipe2(out_pipe, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> storage{QUARNEL_CLI_PATH, "tail-events", "--self", "QUARNEL_API_URL=" + server.base_url(),
-                                     "QUARNEL_API_TOKEN=t"};
-    char* argv[] = {storage[0].data(), storage[1].data(), storage[2].data(), nullptr};
-    char* envp[] = {storage[3].data(), storage[4].data(), nullptr};
-    pid_t pid = 0;
-    ASSERT_EQ(::posix_spawn(&pid, QUARNEL_CLI_PATH, &actions, nullptr, argv, envp), 0);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out_pipe[1]);
-
-    // The stream stays open until the event has been read from the pipe; the
-    // poll bound only keeps a broken build from hanging the suite.
+    RawServer server({RawReply::in_pieces({kStreamHead, "data: first\n\n"}, Then::CloseOnRelease),
+                      RawReply::in_pieces({kUnavailableHead})},
+                     kRefuseAfterScript);
     std::string seen;
-    while (seen.find('\n') == std::string::npos) {
-        pollfd fd{out_pipe[0], POLLIN, 0};
-        if (::poll(&fd, 1, 30000) <= 0) break;
-        char buffer[256];
-        const ssize_t n = ::read(out_pipe[0], buffer, sizeof buffer);
-        if (n <= 0) break;
-        seen.append(buffer, static_cast<std::size_t>(n));
-    }
+    std::chrono::steady_clock::time_point seen_at;
+    const auto on_output = [&](const std::string& out) {
+        if (!seen.empty() || out.find('\n') == std::string::npos) return;
+        seen = out;
+        seen_at = std::chrono::steady_clock::now();
+        server.release();
+    };
+    const RunResult result =
+        run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url(), "t"), .on_output = on_output});
     EXPECT_EQ(seen, "first\n");
-    server.release();
-
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    ::close(out_pipe[0]);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    EXPECT_EQ(server.heads().size(), 2u);
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(server.requests().size(), 2u);
+    const auto times = server.connection_times();
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_LT(seen_at, times[0].finished);  // the first stream was still open
 }
 
 }  // namespace

@@ -835,7 +835,7 @@ TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) 
     TempDir dir;
     const std::string file = dir.write("upload.bin", "");
     fs::resize_file(file, 64u << 20);
-    RawServer server({http_reply(R"({"uuid":"u"})")}, [&] { fs::resize_file(file, 0); });
+    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { fs::resize_file(file, 0); }});
     const RunResult result =
         run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
     EXPECT_EQ(result.status, 1);

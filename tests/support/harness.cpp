@@ -12,8 +12,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <chrono>
+#include <cstring>
 #include <stdexcept>
 
 #ifndef QUARNEL_CLI_PATH
@@ -123,6 +123,7 @@ void MockServer::handle(const httplib::Request& request, httplib::Response& resp
 namespace {
 
 const RawReply kUnscripted{"HTTP/1.1 599 Unscripted\r\nContent-Length: 10\r\n\r\nunscripted"};
+constexpr std::chrono::milliseconds kPieceGap{20};
 
 // Reads one request: its head and as much body as its Content-Length names,
 // or (any_bytes) whatever arrives first. Less when the client closes early.
@@ -146,6 +147,13 @@ std::string read_request(int fd, bool any_bytes, const std::function<void()>& on
     return request;
 }
 
+void write_reply(int fd, const RawReply& reply) {
+    for (const std::string& piece : reply.pieces) {
+        write_fully(fd, piece);
+        if (reply.paced) std::this_thread::sleep_for(kPieceGap);
+    }
+}
+
 void close_orderly(int fd) {
     ::shutdown(fd, SHUT_WR);
     char buffer[4096];
@@ -161,8 +169,8 @@ void write_until_refused(int fd) {
 
 }  // namespace
 
-RawServer::RawServer(std::vector<RawReply> script, std::function<void()> on_request_head)
-    : script_(std::move(script)), on_request_head_(std::move(on_request_head)) {
+RawServer::RawServer(std::vector<RawReply> script, RawServerOptions options)
+    : script_(std::move(script)), options_(std::move(options)) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -179,14 +187,15 @@ RawServer::RawServer(std::vector<RawReply> script, std::function<void()> on_requ
 }
 
 RawServer::~RawServer() {
-    ::shutdown(listen_fd_, SHUT_RDWR);
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        if (listen_fd_ >= 0) ::shutdown(listen_fd_, SHUT_RDWR);
         if (connection_fd_ >= 0) ::shutdown(connection_fd_, SHUT_RDWR);
     }
+    released_or_stopping_.notify_all();
     if (thread_.joinable()) thread_.join();
-    ::close(listen_fd_);
+    if (listen_fd_ >= 0) ::close(listen_fd_);
 }
 
 std::string RawServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -198,7 +207,20 @@ std::vector<std::string> RawServer::requests() const {
 
 std::size_t RawServer::connections() const {
     std::lock_guard lock(mutex_);
+    return connections_.size();
+}
+
+std::vector<RawServer::ConnectionTimes> RawServer::connection_times() const {
+    std::lock_guard lock(mutex_);
     return connections_;
+}
+
+void RawServer::release() {
+    {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+    }
+    released_or_stopping_.notify_all();
 }
 
 RawReply RawServer::current_step() const {
@@ -210,6 +232,21 @@ void RawServer::record(std::string request) {
     std::lock_guard lock(mutex_);
     requests_.push_back(std::move(request));
     ++next_step_;
+    // Only this thread closes the listening socket while the server runs.
+    if (options_.refuse_after_script && next_step_ == script_.size() && listen_fd_ >= 0) {
+        ::close(listen_fd_);
+        listen_fd_ = -1;
+    }
+}
+
+void RawServer::hold() {
+    std::unique_lock lock(mutex_);
+    released_or_stopping_.wait_for(lock, kHoldLimit, [this] { return released_ || stopping_; });
+}
+
+void RawServer::mark_finished() {
+    std::lock_guard lock(mutex_);
+    connections_.back().finished = std::chrono::steady_clock::now();
 }
 
 void RawServer::serve() {
@@ -223,7 +260,7 @@ void RawServer::serve() {
                 return;
             }
             connection_fd_ = fd;
-            ++connections_;
+            connections_.push_back({std::chrono::steady_clock::now(), {}});
         }
         serve_connection(fd);
         std::lock_guard lock(mutex_);
@@ -235,23 +272,29 @@ void RawServer::serve() {
 void RawServer::serve_connection(int fd) {
     while (true) {
         const RawReply step = current_step();
-        std::string request = read_request(fd, step.reads_any_bytes, on_request_head_);
-        if (request.empty()) return;  // the client closed the connection without a request
-        record(std::move(request));
-        write_fully(fd, step.bytes);
-        switch (step.then) {
-        case Then::KeepOpen:
-            continue;
-        case Then::Close:
-            close_orderly(fd);
+        std::string request = read_request(fd, step.reads_any_bytes, options_.on_request_head);
+        if (request.empty()) {  // the client closed the connection without a request
+            mark_finished();
             return;
+        }
+        record(std::move(request));
+        write_reply(fd, step);
+        if (step.then == Then::KeepOpen) continue;
+        if (step.then == Then::CloseOnRelease) hold();
+        if (step.then == Then::Endless) write_until_refused(fd);
+        mark_finished();
+        switch (step.then) {
         case Then::Reset: {
             const linger abort_on_close{1, 0};
             ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
             return;
         }
+        case Then::Close:
+        case Then::CloseOnRelease:
+            close_orderly(fd);
+            return;
+        case Then::KeepOpen:
         case Then::Endless:
-            write_until_refused(fd);
             return;
         }
     }
@@ -359,7 +402,9 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
             if (n <= 0) {
                 close_fd(fd);
             } else {
-                (k == 1 ? result.out : result.err).append(buffer, static_cast<std::size_t>(n));
+                std::string& text = k == 1 ? result.out : result.err;
+                text.append(buffer, static_cast<std::size_t>(n));
+                if (k == 1 && options.on_output) options.on_output(text);
             }
         }
     }

@@ -5,6 +5,8 @@
 #include <httplib.h>
 #include <sys/types.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -50,9 +52,6 @@ public:
     void script(std::vector<Answer> answers);
     std::vector<RecordedRequest> requests() const;
 
-    // Full control of the answer, for streaming and special cases.
-    httplib::Server& server() { return server_; }
-
 private:
     void handle(const httplib::Request& request, httplib::Response& response);
 
@@ -67,35 +66,62 @@ private:
 
 // What a RawServer does after one reply.
 enum class Then {
-    Close,     // an orderly close
-    KeepOpen,  // read the next request on the same connection
-    Reset,     // close with a reset (RST) instead of an orderly close
-    Endless,   // keep writing body bytes until the client goes away
+    Close,           // an orderly close
+    KeepOpen,        // read the next request on the same connection
+    Reset,           // close with a reset (RST) instead of an orderly close
+    Endless,         // keep writing body bytes until the client goes away
+    CloseOnRelease,  // an orderly close once release() is called (or after RawServer::kHoldLimit)
 };
 
-// One step of a RawServer's script: read a request, write `bytes`, then `then`.
+// One step of a RawServer's script: read a request, write the reply, then `then`.
 struct RawReply {
     RawReply(std::string reply_bytes, Then then_ = Then::Close, bool reads_any = false)
-        : bytes(std::move(reply_bytes)), then(then_), reads_any_bytes(reads_any) {}
+        : pieces{std::move(reply_bytes)}, then(then_), reads_any_bytes(reads_any) {}
     RawReply(const char* reply_bytes) : RawReply(std::string(reply_bytes)) {}
 
-    std::string bytes;
+    // A reply written piece by piece, each piece followed by a short pause so
+    // that it reaches the client on its own (events split across reads).
+    static RawReply in_pieces(std::vector<std::string> reply_pieces, Then then_ = Then::Close) {
+        RawReply reply({}, then_);
+        reply.pieces = std::move(reply_pieces);
+        reply.paced = true;
+        return reply;
+    }
+
+    std::vector<std::string> pieces;
     Then then = Then::Close;
     // Read whatever arrives first instead of an HTTP request (a TLS hello
     // sent to an endpoint that speaks no TLS).
     bool reads_any_bytes = false;
+    bool paced = false;  // a pause after each piece
+};
+
+struct RawServerOptions {
+    // Called once each request's head has arrived, before its body is read.
+    std::function<void()> on_request_head;
+    // Stop listening once the request of the script's last step has arrived,
+    // so that a connection after it is refused instead of answered with 599.
+    bool refuse_after_script = false;
 };
 
 // A TCP server on 127.0.0.1 for answers no well-behaved server sends: bodies
-// that break off, odd status lines, connections that close or reset after
-// reading a request, endless bodies, a proxy that refuses a tunnel. Each step
-// of the script serves one request; a request beyond the script is answered
-// with 599 "unscripted" and a close.
+// that break off or arrive in pieces, odd status lines, connections that close
+// or reset after reading a request or stay open until released, endless
+// bodies, a proxy that refuses a tunnel. Connections are served one after
+// another, and each step of the script serves one request; a request beyond
+// the script is answered with 599 "unscripted" and a close.
 class RawServer {
 public:
-    // `on_request_head`, when given, is called once each request's head has
-    // arrived, before its body is read.
-    explicit RawServer(std::vector<RawReply> script, std::function<void()> on_request_head = {});
+    // How long a Then::CloseOnRelease step waits for release() at most, so
+    // that a client that never gets as far cannot hang a test.
+    static constexpr std::chrono::seconds kHoldLimit{30};
+
+    struct ConnectionTimes {
+        std::chrono::steady_clock::time_point accepted;
+        std::chrono::steady_clock::time_point finished;  // the server's last write, before it closed
+    };
+
+    explicit RawServer(std::vector<RawReply> script, RawServerOptions options = {});
     ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
@@ -104,24 +130,31 @@ public:
     std::string base_url() const;
     std::vector<std::string> requests() const;  // each raw request: head and body
     std::size_t connections() const;            // how many the client opened
+    std::vector<ConnectionTimes> connection_times() const;
+    // Ends the wait of every Then::CloseOnRelease step, this one and any to come.
+    void release();
 
 private:
     void serve();
     void serve_connection(int fd);
     RawReply current_step() const;
     void record(std::string request);  // and move on to the next step
+    void hold();
+    void mark_finished();
 
     int listen_fd_ = -1;
     int port_ = 0;
     std::vector<RawReply> script_;
-    std::function<void()> on_request_head_;
+    RawServerOptions options_;
     std::thread thread_;
     mutable std::mutex mutex_;
-    std::size_t next_step_ = 0;           // guarded by mutex_
-    std::vector<std::string> requests_;   // guarded by mutex_
-    int connection_fd_ = -1;              // guarded by mutex_
-    std::size_t connections_ = 0;         // guarded by mutex_
-    bool stopping_ = false;               // guarded by mutex_
+    std::condition_variable released_or_stopping_;
+    std::size_t next_step_ = 0;                 // guarded by mutex_
+    std::vector<std::string> requests_;         // guarded by mutex_
+    int connection_fd_ = -1;                    // guarded by mutex_
+    std::vector<ConnectionTimes> connections_;  // guarded by mutex_
+    bool released_ = false;                     // guarded by mutex_
+    bool stopping_ = false;                     // guarded by mutex_
 };
 
 struct RunResult {
@@ -158,6 +191,9 @@ struct RunOptions {
     // Called with the process id once the program has started; it must not
     // wait for the program to end.
     std::function<void(pid_t)> while_running;
+    // Called while the program runs, each time its captured standard output
+    // has grown, with all of that output so far.
+    std::function<void(const std::string& out)> on_output;
 };
 
 // Runs quarnel-cli with `args` (without the program name).
