@@ -29,29 +29,6 @@ constexpr const char* kSelf = R"({"username":"alice"})";
 constexpr const char* kSelectTarget =
     "select exactly one target: --thread; --thread with --reply; --pull; or --pull with --review\n";
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/quarnel-uploads-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    std::string path(const std::string& name) const { return (path_ / name).string(); }
-    std::string write(const std::string& name, const std::string& content) const {
-        std::ofstream(path_ / name, std::ios::binary) << content;
-        return path(name);
-    }
-    std::vector<std::string> names() const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(path_)) names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
-
-private:
-    fs::path path_;
-};
-
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream content;
@@ -489,18 +466,9 @@ std::vector<std::string> download_args(const std::string& output) {
 }
 
 // A folder that every user may enter (mkdtemp makes it 0700), removed at the end.
-class SharedDir {
+class SharedDir : public TempDir {
 public:
-    SharedDir() {
-        char pattern[] = "/tmp/quarnel-targets-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-        ::chmod(path_.c_str(), 0755);
-    }
-    ~SharedDir() { fs::remove_all(path_); }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
+    SharedDir() { ::chmod(path().c_str(), 0755); }
 };
 
 // The owner only where the tests may give files away (as root).
@@ -618,7 +586,7 @@ TEST_P(DownloadTargets, BehaveAsCreateAndTruncateOnceTheBodyIsComplete) {
         launcher = *unprivileged;
     }
     const SharedDir dir;
-    const fs::path folder = dir.path() / "folder";
+    const fs::path folder = fs::path(dir.path()) / "folder";
     const fs::path target = folder / "target";
     fs::create_directory(folder);
     std::string output = target.string();
@@ -703,7 +671,7 @@ TEST(UploadsFamily, DownloadStoppedByASignalLeavesNothingBehind) {
     for (const auto& [name, signal_number] : signals) {
         SCOPED_TRACE(name);
         const SharedDir dir;
-        const fs::path folder = dir.path() / "folder", spool = dir.path() / "spool";
+        const fs::path folder = fs::path(dir.path()) / "folder", spool = fs::path(dir.path()) / "spool";
         fs::create_directory(folder);
         fs::create_directory(spool);
         const std::string target = (folder / "target").string();

@@ -219,6 +219,24 @@ inline constexpr const char* kReadOnlyTmp =  // its files can still be read
 inline constexpr const char* kFullTmp =  // a file system of one page
     "/usr/bin/mount -t tmpfs -o size=4k none /tmp";
 
+// A folder of its own under /tmp, removed with all it holds at the end.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::string& path() const { return path_; }
+    std::string path(const std::string& name) const { return path_ + "/" + name; }
+    // Writes a file of the folder, and returns its path.
+    std::string write(const std::string& name, const std::string& content) const;
+    std::vector<std::string> names() const;  // of what it holds, sorted
+
+private:
+    std::string path_;
+};
+
 // The usual environment: QUARNEL_API_URL of the server (with "/api") and a token.
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token = "secret-token");
 
