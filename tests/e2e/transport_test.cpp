@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -22,11 +23,6 @@ std::string answer(const std::string& status_line, const std::string& body) {
 }
 
 const std::string kSelf = answer("200 OK", R"({"username":"ann"})");
-
-template <class Row>
-std::string name_of(const ::testing::TestParamInfo<Row>& row) {
-    return row.param.name;
-}
 
 std::string send_failed(const std::string& url) { return "error sending request for url (" + url + ")\n"; }
 
@@ -73,10 +69,7 @@ class SentAtMostOnce : public ::testing::TestWithParam<OnceRow> {};
 TEST_P(SentAtMostOnce, ARequestThatMayHaveArrivedIsNotSentAgain) {
     const OnceRow& row = GetParam();
     TempFile upload("upload content");
-    std::vector<std::string> args = row.args;
-    for (auto& arg : args) {
-        if (arg == "{file}") arg = upload.path();
-    }
+    const std::vector<std::string> args = substitute(row.args, "{file}", upload.path());
     RawServer server({{row.first_answer, Then::KeepOpen},
                       {"", row.ending},
                       answer("201 Created", R"({"sent":"again"})")});
@@ -111,7 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         OnceRow{"upload_after_the_user_lookup",
                 {"create-file-upload", "website", "--file", "{file}"}, kSelf,
                 "POST /v1/users/ann/repos/website/uploads HTTP/1.1", "/v1/users/ann/repos/website/uploads"}),
-    name_of<OnceRow>);
+    row_name);
 
 TEST(Transport, ConnectionsStillServeSeveralRequests) {
     RawServer server({{kSelf, Then::KeepOpen}, {answer("201 Created", R"({"number":7})"), Then::KeepOpen}});
@@ -150,10 +143,7 @@ class RedirectFollowed : public ::testing::TestWithParam<RedirectRow> {};
 TEST_P(RedirectFollowed, MethodAndBodyByTheStatus) {
     const RedirectRow& row = GetParam();
     TempFile upload("upload content\r\n");
-    std::vector<std::string> args = row.args;
-    for (auto& arg : args) {
-        if (arg == "{file}") arg = upload.path();
-    }
+    const std::vector<std::string> args = substitute(row.args, "{file}", upload.path());
     MockServer server;
     server.script({redirect(row.status, "/v1/moved"), Answer{200, kMoved}});
     const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
@@ -201,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
                       RedirectRow{"get_303_stays_get", {"get-self"}, 303, "GET", true},
                       RedirectRow{"upload_307_is_sent_again_from_its_start", kUpload, 307, "POST", true},
                       RedirectRow{"upload_303_becomes_get", kUpload, 303, "GET", false}),
-    name_of<RedirectRow>);
+    row_name);
 
 // Statuses that are answers even with a Location.
 struct NotFollowedRow {
@@ -232,7 +222,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NotFollowedRow{"use_proxy", 305, "request failed with status 305 Use Proxy"},
                       NotFollowedRow{"unused_306", 306, "request failed with status 306 <unknown status code>"},
                       NotFollowedRow{"unknown_399", 399, "request failed with status 399 <unknown status code>"}),
-    name_of<NotFollowedRow>);
+    row_name);
 
 TEST(Transport, CredentialsStayBehindOnceTheChainLeavesTheOrigin) {
     MockServer api;
@@ -359,7 +349,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ProxyRow{"all_proxy_wants_credentials", "all_proxy", kProxyAuthentication},
                       ProxyRow{"all_proxy_bad_gateway", "all_proxy", kProxyBadGateway},
                       ProxyRow{"all_proxy_tunnel_to_no_tls", "all_proxy", kTunnelWithoutTls}),
-    name_of<ProxyRow>);
+    row_name);
 
 TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
     RawServer server({{kNoTls, Then::Close, true}});
@@ -403,18 +393,13 @@ TEST_P(OutOfMemory, IsAOneLineFailure) {
 #endif
     const MemoryRow& row = GetParam();
     TempFile env_file(doubling_env_file());
-    std::vector<std::string> args = row.args;
-    for (auto& arg : args) {
-        if (arg == "{env}") arg = env_file.path();
-    }
+    const std::vector<std::string> args = substitute(row.args, "{env}", env_file.path());
     RawServer server({{row.answer_head, Then::Endless}});
     const RunResult result =
         run_cli(args, {.env = api_env(server.base_url()), .address_space_limit = kAddressSpaceLimit});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    std::string err = row.err;
-    if (const auto at = err.find("{env}"); at != std::string::npos) err.replace(at, 5, env_file.path());
-    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(result.err, substitute(row.err, "{env}", env_file.path()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -427,7 +412,7 @@ INSTANTIATE_TEST_SUITE_P(
         MemoryRow{"endless_failure_body", {"get-repo", kRepo}, "HTTP/1.1 500 Internal Server Error\r\n\r\n"},
         MemoryRow{"endless_body_of_a_read_answer", {"get-repo", kRepo},
                   "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n"}),
-    name_of<MemoryRow>);
+    row_name);
 
 // ---- the library loaded at run time ----------------------------------------------
 
@@ -471,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryRow{"refusing_a_proxy_option", "refuses-265",
                    "libcurl.so.4 refuses CURLOPT_SUPPRESS_CONNECT_HEADERS: An unknown option was passed in to "
                    "libcurl"}),
-    name_of<LibraryRow>);
+    row_name);
 
 }  // namespace
 }  // namespace quarnel::testing

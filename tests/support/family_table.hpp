@@ -2,11 +2,17 @@
 // Rows of the end-to-end tables of the subcommand families: a command line
 // with its standard input and the server's scripted answers, and everything
 // that must come out of it: the requests in order, standard output, standard
-// error and the exit status.
+// error and the exit status. Also what every table shares: test names taken
+// from the rows, placeholders for paths made when a row runs, and help rows.
+//
+// A table is a TEST_P over its rows, instantiated with row_name, so that each
+// row is a test of its own (and ctest runs the rows in parallel); each row
+// makes its own server and temporary files.
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -97,18 +103,67 @@ inline void check_row(const Row& row, const std::string& working_directory = {})
 
 inline void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
-inline std::string row_name(const ::testing::TestParamInfo<Row>& info) { return info.param.name; }
+// Names each test of a parameterized table after its row's `name` (letters,
+// digits and underscores), for Row and for the row types of single files.
+struct RowName {
+    template <class R>
+    std::string operator()(const ::testing::TestParamInfo<R>& info) const {
+        return info.param.name;
+    }
+};
+inline constexpr RowName row_name;
 
-// `--help` opens with the long help and `-h` with the about line, each
-// followed by a blank line and the usage.
-inline void expect_help(const std::string& name, const std::string& about, const std::string& long_help) {
-    SCOPED_TRACE(name);
-    const RunResult full = run_cli({name, "--help"}, {});
+// `text` with each `placeholder` replaced by `value`. Rows name what exists
+// only once the row runs (a temporary folder or file) by a placeholder such as
+// "{dir}".
+inline std::string substitute(std::string text, const std::string& placeholder, const std::string& value) {
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size())) {
+        text.replace(at, placeholder.size(), value);
+    }
+    return text;
+}
+
+inline std::vector<std::string> substitute(std::vector<std::string> args, const std::string& placeholder,
+                                           const std::string& value) {
+    for (auto& arg : args) arg = substitute(std::move(arg), placeholder, value);
+    return args;
+}
+
+// The help of one subcommand: `--help` opens with the long help and `-h` with
+// the about line, each followed by a blank line and the usage.
+struct HelpRow {
+    std::string subcommand;
+    std::string about;
+    std::string long_help;
+};
+
+// The help row of a catalogue definition, in the definition's own words.
+template <class Definition>
+HelpRow help_of(const Definition& definition) {
+    return {std::string(definition.name), std::string(definition.about), std::string(definition.long_about)};
+}
+
+inline void PrintTo(const HelpRow& row, std::ostream* os) { *os << row.subcommand; }
+
+// The subcommand, with underscores for its hyphens.
+inline std::string help_row_name(const ::testing::TestParamInfo<HelpRow>& info) {
+    std::string name = info.param.subcommand;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+}
+
+inline void check_help(const HelpRow& row) {
+    SCOPED_TRACE(row.subcommand);
+    const RunResult full = run_cli({row.subcommand, "--help"}, {});
     EXPECT_EQ(full.status, 0);
-    EXPECT_EQ(full.out.rfind(long_help + "\n\nUsage: quarnel-cli " + name + " ", 0), 0u) << full.out;
-    const RunResult brief = run_cli({name, "-h"}, {});
+    EXPECT_EQ(full.out.rfind(row.long_help + "\n\nUsage: quarnel-cli " + row.subcommand + " ", 0), 0u) << full.out;
+    const RunResult brief = run_cli({row.subcommand, "-h"}, {});
     EXPECT_EQ(brief.status, 0);
-    EXPECT_EQ(brief.out.rfind(about + "\n\nUsage: quarnel-cli " + name + " ", 0), 0u) << brief.out;
+    EXPECT_EQ(brief.out.rfind(row.about + "\n\nUsage: quarnel-cli " + row.subcommand + " ", 0), 0u) << brief.out;
+}
+
+inline void expect_help(const std::string& name, const std::string& about, const std::string& long_help) {
+    check_help({name, about, long_help});
 }
 
 }  // namespace quarnel::testing
