@@ -5,9 +5,9 @@
 #include <chrono>
 #include <optional>
 #include <string>
-#include <tuple>
 #include <vector>
 
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -19,203 +19,221 @@ constexpr const char* kUnavailable = "down\nrequest failed with status 503 Servi
 Answer stream_answer(std::string body) { return Answer{200, std::move(body), "text/event-stream", {}}; }
 Answer unavailable() { return Answer{503, "down", "text/plain", {}}; }
 
-// ---- list-events and get-event -------------------------------------------------
+// ---- list-events, get-event, and what tail-events refuses before it connects -----
 
-struct Row {
-    std::vector<std::string> args;
-    std::optional<std::string> target;  // nullopt: nothing may be sent
-    std::string out;
-    std::string err;
-    int status;
-};
+const Answer kOk{200, R"({"ok":true})"};
+const std::string kPrinted = "{\"ok\":true}\n";
 
-TEST(EventsFamily, ListAndGetSendTheirRequestsOrRefuseBeforeSending) {
-    const std::string ok = "{\"ok\":true}\n";
-    const std::vector<Row> rows = {
-        {{"list-events", "--self", "--team", "quarnel"}, "/v1/events?scope=self&scope=team%3Aquarnel", ok, "", 0},
-        {{"list-events", "--repo", "teams/platform/website", "--scope", "self", "--kind", "reply-created"},
-         "/v1/events?scope=self&scope=repo%3Ateams%2Fplatform%2Fwebsite&kind=reply-created", ok, "", 0},
-        {{"list-events", "--user", "self", "--thread", "x/1", "--scope", "a b,c", "--scope", "a b,c"},
-         "/v1/events?scope=a+b%2Cc&scope=a+b%2Cc&scope=thread%3Ax%2F1&scope=user%3Aself", ok, "", 0},
-        {{"list-events", "--scope", "self", "--after-id", "100", "--per-page", "50"},
-         "/v1/events?after_id=100&per_page=50&scope=self", ok, "", 0},
-        {{"list-events", "--per-page", "0", "--scope", "self", "--before-id=-3"},
-         "/v1/events?before_id=-3&per_page=0&scope=self", ok, "", 0},
-        {{"list-events", "--kind", "pull-created"}, std::nullopt, "", kScopeError, 1},
-        {{"list-events", "--before-id", "5", "--after-id", "9"}, std::nullopt, "", kScopeError, 1},
-        {{"list-events", "--scope", "self", "--before-id", "10", "--after-id", "20"}, std::nullopt, "",
-         "only one of --before-id or --after-id may be set\n", 1},
-        {{"get-event", "123"}, "/v1/events/123", ok, "", 0},
-        {{"get-event", "--", "-5"}, "/v1/events/-5", ok, "", 0},
-        {{"tail-events", "--kind", "pull-created", "--raw"}, std::nullopt, "", kScopeError, 1},
+Row sends(std::string name, std::vector<std::string> args, std::string target) {
+    return {.name = std::move(name),
+            .args = std::move(args),
+            .answers = {kOk},
+            .requests = {{"GET", std::move(target)}},
+            .out = kPrinted};
+}
+
+Row refused_before_sending(std::string name, std::vector<std::string> args, std::string err) {
+    return {.name = std::move(name), .args = std::move(args), .err = std::move(err), .status = 1};
+}
+
+const std::string kTailEventsHelp =
+    "Tail events over SSE.\n\n"
+    "Opens a long-lived SSE stream from `GET /api/v1/tail-events`.\n"
+    "At least one scope filter is required. Use `--scope` for raw\n"
+    "scope strings or the shortcut flags below. Repeat any flag to\n"
+    "include multiple values. The CLI reconnects using the server's\n"
+    "`retry:` hint, carries the last seen event id forward, and treats\n"
+    "temporary disconnects as a normal reconnect path.\n\n"
+    "Examples:\n\n"
+    "  tail-events --scope self\n"
+    "  tail-events --scope repo:teams/platform/website --kind pull-created\n"
+    "  tail-events --scope self --last-event-id 120\n"
+    "  tail-events --scope self --html\n"
+    "  tail-events --self\n"
+    "  tail-events --repo teams/platform/website --kind pull-created\n"
+    "  tail-events --self --team quarnel --kind thread-created\n"
+    "  tail-events --self --raw\n\n"
+    "Usage: quarnel-cli tail-events [OPTIONS]\n\n"
+    "Options:\n"
+    "      --scope <SCOPE>\n"
+    "          Scope filter. Repeat to include multiple scopes\n\n"
+    "      --self\n"
+    "          Shortcut for --scope self\n\n"
+    "      --team <TEAM>\n"
+    "          Shortcut for `--scope team:<slug>`. Repeat for multiple teams\n\n"
+    "      --repo <REPO>\n"
+    "          Shortcut for `--scope repo:<locator>`. Repeat for multiple repos\n\n"
+    "      --thread <THREAD>\n"
+    "          Shortcut for `--scope thread:<locator>/<number>`\n\n"
+    "      --user <USER>\n"
+    "          Shortcut for `--scope user:<username>`. Repeat for multiple users\n\n"
+    "      --kind <KIND>\n"
+    "          Event kind filter. Repeat to include multiple kinds\n\n"
+    "      --last-event-id <LAST_EVENT_ID>\n"
+    "          Resume from the event after this id\n\n"
+    "      --html\n"
+    "          Stream rendered HTML partials instead of JSON event objects\n\n"
+    "      --raw\n"
+    "          Write raw SSE bytes to stdout without extracting data fields. Reconnect and retry "
+    "tracking still work normally\n\n"
+    "  -h, --help\n"
+    "          Print help (see a summary with '-h')\n";
+
+std::vector<Row> event_rows() {
+    return {
+        // list-events: cursors and page size, then the typed scopes, the shortcut scopes and the kinds
+        sends("list_shortcut_scopes_after_the_typed_ones", {"list-events", "--self", "--team", "quarnel"},
+              "/v1/events?scope=self&scope=team%3Aquarnel"),
+        sends("list_scope_then_repo_then_kind",
+              {"list-events", "--repo", "teams/platform/website", "--scope", "self", "--kind", "reply-created"},
+              "/v1/events?scope=self&scope=repo%3Ateams%2Fplatform%2Fwebsite&kind=reply-created"),
+        sends("list_repeated_scopes_kept_and_encoded",
+              {"list-events", "--user", "self", "--thread", "x/1", "--scope", "a b,c", "--scope", "a b,c"},
+              "/v1/events?scope=a+b%2Cc&scope=a+b%2Cc&scope=thread%3Ax%2F1&scope=user%3Aself"),
+        sends("list_cursor_and_page_size_first",
+              {"list-events", "--scope", "self", "--after-id", "100", "--per-page", "50"},
+              "/v1/events?after_id=100&per_page=50&scope=self"),
+        sends("list_zero_page_size_and_negative_cursor",
+              {"list-events", "--per-page", "0", "--scope", "self", "--before-id=-3"},
+              "/v1/events?before_id=-3&per_page=0&scope=self"),
+        refused_before_sending("list_without_scope", {"list-events", "--kind", "pull-created"}, kScopeError),
+        refused_before_sending("list_scope_checked_before_cursors",
+                               {"list-events", "--before-id", "5", "--after-id", "9"}, kScopeError),
+        refused_before_sending("list_both_cursors",
+                               {"list-events", "--scope", "self", "--before-id", "10", "--after-id", "20"},
+                               "only one of --before-id or --after-id may be set\n"),
+        // get-event
+        sends("get", {"get-event", "123"}, "/v1/events/123"),
+        sends("get_negative_id", {"get-event", "--", "-5"}, "/v1/events/-5"),
+        {.name = "get_failed_answer_goes_to_standard_error",
+         .args = {"get-event", "7"},
+         .answers = {{404, R"({"error":"not found"})"}},
+         .requests = {{"GET", "/v1/events/7"}},
+         .err = "{\"error\":\"not found\"}\nrequest failed with status 404 Not Found\n",
+         .status = 1},
+        // tail-events
+        refused_before_sending("tail_without_scope", {"tail-events", "--kind", "pull-created", "--raw"}, kScopeError),
+        {.name = "tail_help_shows_the_long_help_and_every_option",
+         .args = {"tail-events", "--help"},
+         .out = kTailEventsHelp},
+        // what the parser refuses
+        refused("get_id_not_a_number", {"get-event", "abc"}),
+        refused("get_without_id", {"get-event"}),
+        refused("get_negative_id_without_separator", {"get-event", "-5"}),
+        refused("list_self_takes_no_value", {"list-events", "--self", "true"}),
+        refused("list_negative_after_id", {"list-events", "--scope", "self", "--after-id", "-5"}),
+        refused("list_page_size_above_range", {"list-events", "--scope", "self", "--per-page", "4294967296"}),
+        refused("tail_last_event_id_above_range",
+                {"tail-events", "--self", "--last-event-id", "9223372036854775808"}),
     };
-    for (const auto& row : rows) {
-        MockServer server;
-        server.script({Answer{200, R"({"ok":true})"}});
-        const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
-        const std::string name = ::testing::PrintToString(row.args);
-        EXPECT_EQ(result.status, row.status) << name;
-        EXPECT_EQ(result.out, row.out) << name;
-        EXPECT_EQ(result.err, row.err) << name;
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), row.target ? 1u : 0u) << name;
-        if (!row.target) continue;
-        EXPECT_EQ(requests[0].method, "GET");
-        EXPECT_EQ(requests[0].target, *row.target);
-        EXPECT_EQ(requests[0].body, "");
-        EXPECT_EQ(requests[0].header("authorization"), "Bearer secret-token");
-    }
 }
 
-TEST(EventsFamily, FailedAnswerGoesToStandardError) {
-    MockServer server;
-    server.script({Answer{404, R"({"error":"not found"})"}});
-    const RunResult result = run_cli({"get-event", "7"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "{\"error\":\"not found\"}\nrequest failed with status 404 Not Found\n");
-}
-
-TEST(EventsFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    for (const std::vector<std::string>& args : {
-             std::vector<std::string>{"get-event", "abc"},
-             std::vector<std::string>{"get-event"},
-             std::vector<std::string>{"get-event", "-5"},
-             std::vector<std::string>{"list-events", "--self", "true"},
-             std::vector<std::string>{"list-events", "--scope", "self", "--after-id", "-5"},
-             std::vector<std::string>{"list-events", "--scope", "self", "--per-page", "4294967296"},
-             std::vector<std::string>{"tail-events", "--self", "--last-event-id", "9223372036854775808"},
-         }) {
-        MockServer server;
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 2) << ::testing::PrintToString(args);
-        EXPECT_EQ(result.err.rfind("error: ", 0), 0u) << result.err;
-        EXPECT_TRUE(server.requests().empty());
-    }
-}
-
-TEST(EventsFamily, HelpShowsTheLongHelpAndEveryOption) {
-    const RunResult result = run_cli({"tail-events", "--help"}, {});
-    EXPECT_EQ(result.status, 0);
-    EXPECT_EQ(result.err, "");
-    EXPECT_EQ(result.out,
-              "Tail events over SSE.\n\n"
-              "Opens a long-lived SSE stream from `GET /api/v1/tail-events`.\n"
-              "At least one scope filter is required. Use `--scope` for raw\n"
-              "scope strings or the shortcut flags below. Repeat any flag to\n"
-              "include multiple values. The CLI reconnects using the server's\n"
-              "`retry:` hint, carries the last seen event id forward, and treats\n"
-              "temporary disconnects as a normal reconnect path.\n\n"
-              "Examples:\n\n"
-              "  tail-events --scope self\n"
-              "  tail-events --scope repo:teams/platform/website --kind pull-created\n"
-              "  tail-events --scope self --last-event-id 120\n"
-              "  tail-events --scope self --html\n"
-              "  tail-events --self\n"
-              "  tail-events --repo teams/platform/website --kind pull-created\n"
-              "  tail-events --self --team quarnel --kind thread-created\n"
-              "  tail-events --self --raw\n\n"
-              "Usage: quarnel-cli tail-events [OPTIONS]\n\n"
-              "Options:\n"
-              "      --scope <SCOPE>\n"
-              "          Scope filter. Repeat to include multiple scopes\n\n"
-              "      --self\n"
-              "          Shortcut for --scope self\n\n"
-              "      --team <TEAM>\n"
-              "          Shortcut for `--scope team:<slug>`. Repeat for multiple teams\n\n"
-              "      --repo <REPO>\n"
-              "          Shortcut for `--scope repo:<locator>`. Repeat for multiple repos\n\n"
-              "      --thread <THREAD>\n"
-              "          Shortcut for `--scope thread:<locator>/<number>`\n\n"
-              "      --user <USER>\n"
-              "          Shortcut for `--scope user:<username>`. Repeat for multiple users\n\n"
-              "      --kind <KIND>\n"
-              "          Event kind filter. Repeat to include multiple kinds\n\n"
-              "      --last-event-id <LAST_EVENT_ID>\n"
-              "          Resume from the event after this id\n\n"
-              "      --html\n"
-              "          Stream rendered HTML partials instead of JSON event objects\n\n"
-              "      --raw\n"
-              "          Write raw SSE bytes to stdout without extracting data fields. Reconnect and retry "
-              "tracking still work normally\n\n"
-              "  -h, --help\n"
-              "          Print help (see a summary with '-h')\n");
-}
+class Events : public ::testing::TestWithParam<Row> {};
+TEST_P(Events, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Events, ::testing::ValuesIn(event_rows()), row_name);
 
 // ---- tail-events against a scripted server --------------------------------------
 
 // A stream ends (the server sends the whole body), the client reconnects, and
-// the last answer (a 503) ends the command.
+// the last answer (a failure) ends the command with status 1.
 struct TailRow {
+    std::string name;
     std::vector<std::string> args;
     std::vector<Answer> answers;
-    std::string first_target;
+    std::string target;                                       // of every request
     std::vector<std::optional<std::string>> last_event_ids;  // the header of each request
     std::string out;
     std::string err;
 };
 
-TEST(TailEvents, StreamsReconnectsWithTheLastIdAndEndsOnAFailedAnswer) {
-    const std::vector<TailRow> rows = {
-        {{"tail-events", "--self", "--team", "quarnel", "--kind", "thread-created"},
-         {stream_answer(": keep-alive\n\nid: 7\nevent: ping\ndata: {\"id\":7}\n\n"), unavailable()},
-         "/v1/tail-events?scope=self&scope=team%3Aquarnel&kind=thread-created",
-         {std::nullopt, "7"},
-         "{\"id\":7}\n",
-         kUnavailable},
-        {{"tail-events", "--scope", "self", "--html", "--last-event-id", "120"},
-         {stream_answer("data: <li>a</li>\ndata: <li>b</li>\n\nid: abc\n\n"),
-          stream_answer("id: -4\r\ndata\r\n\r\nid: 99999999999999999999\n\n"),
-          stream_answer("id: +5\ndata: a\ndata\n\ndata: cut off"), unavailable()},
-         "/v1/tail-events?scope=self&html=true",
-         {"120", "120", "-4", "5"},
-         "<li>a</li>\n<li>b</li>\n\na\n",
-         kUnavailable},
-        {{"tail-events", "--self", "--raw"},
-         {stream_answer("id: 3\ndata: x\n\n"), stream_answer("data: y"), unavailable()},
-         "/v1/tail-events?scope=self",
-         {std::nullopt, "3", "3"},
-         "id: 3\ndata: x\n\ndata: y",
-         kUnavailable},
-        {{"tail-events", "--self"}, {Answer{401, "", "text/plain", {}}}, "/v1/tail-events?scope=self",
-         {std::nullopt}, "", "request failed with status 401 Unauthorized\n"},
-    };
-    for (const auto& row : rows) {
-        MockServer server;
-        server.script(row.answers);
-        const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
-        const std::string name = ::testing::PrintToString(row.args);
-        EXPECT_EQ(result.status, 1) << name;
-        EXPECT_EQ(result.out, row.out) << name;
-        EXPECT_EQ(result.err, row.err) << name;
-        const auto requests = server.requests();
-        ASSERT_EQ(requests.size(), row.last_event_ids.size()) << name;
-        EXPECT_EQ(requests[0].target, row.first_target) << name;
-        for (std::size_t i = 0; i < requests.size(); ++i) {
-            EXPECT_EQ(requests[i].method, "GET");
-            EXPECT_EQ(requests[i].target, row.first_target);
-            EXPECT_EQ(requests[i].header_values("accept"), std::vector<std::string>{"text/event-stream"});
-            EXPECT_EQ(requests[i].header("authorization"), "Bearer secret-token");
-            EXPECT_EQ(requests[i].header("last-event-id"), row.last_event_ids[i]) << name << " request " << i;
-        }
+void PrintTo(const TailRow& row, std::ostream* os) { *os << row.name; }
+
+class TailEventsStream : public ::testing::TestWithParam<TailRow> {};
+
+TEST_P(TailEventsStream, ReconnectsWithTheLastIdAndEndsOnAFailedAnswer) {
+    const TailRow& row = GetParam();
+    MockServer server;
+    server.script(row.answers);
+    const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, row.err);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), row.last_event_ids.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        SCOPED_TRACE("request " + std::to_string(i));
+        EXPECT_EQ(requests[i].method, "GET");
+        EXPECT_EQ(requests[i].target, row.target);
+        EXPECT_EQ(requests[i].header_values("accept"), std::vector<std::string>{"text/event-stream"});
+        EXPECT_EQ(requests[i].header("authorization"), "Bearer secret-token");
+        EXPECT_EQ(requests[i].header("last-event-id"), row.last_event_ids[i]);
     }
 }
 
-TEST(TailEvents, ClosedStandardOutputEndsTheCommand) {
-    for (const auto& [flag, body, message] : std::vector<std::tuple<std::string, std::string, std::string>>{
-             {"--html", "data: x\n\n", "failed to write tail-events payload\n"},
-             {"--html", "data\n\n", "failed to write tail-events newline\n"},
-             {"--raw", "data: x\n\n", "failed to write raw tail-events output\n"},
-         }) {
-        MockServer server;
-        server.script({stream_answer(body)});
-        const RunResult result = run_cli({"tail-events", "--self", flag},
-                                         {.env = api_env(server.base_url()), .output = Output::ReaderGone});
-        EXPECT_EQ(result.status, 1) << flag;
-        EXPECT_EQ(result.err, message) << flag;
-        EXPECT_EQ(server.requests().size(), 1u) << flag;
-    }
+INSTANTIATE_TEST_SUITE_P(
+    Table, TailEventsStream,
+    ::testing::Values(
+        TailRow{"data_of_an_event_after_a_comment",
+                {"tail-events", "--self", "--team", "quarnel", "--kind", "thread-created"},
+                {stream_answer(": keep-alive\n\nid: 7\nevent: ping\ndata: {\"id\":7}\n\n"), unavailable()},
+                "/v1/tail-events?scope=self&scope=team%3Aquarnel&kind=thread-created",
+                {std::nullopt, "7"},
+                "{\"id\":7}\n",
+                kUnavailable},
+        TailRow{"html_lines_and_ids_that_are_kept_or_ignored",
+                {"tail-events", "--scope", "self", "--html", "--last-event-id", "120"},
+                {stream_answer("data: <li>a</li>\ndata: <li>b</li>\n\nid: abc\n\n"),
+                 stream_answer("id: -4\r\ndata\r\n\r\nid: 99999999999999999999\n\n"),
+                 stream_answer("id: +5\ndata: a\ndata\n\ndata: cut off"), unavailable()},
+                "/v1/tail-events?scope=self&html=true",
+                {"120", "120", "-4", "5"},
+                "<li>a</li>\n<li>b</li>\n\na\n",
+                kUnavailable},
+        TailRow{"raw_bytes_as_they_arrive",
+                {"tail-events", "--self", "--raw"},
+                {stream_answer("id: 3\ndata: x\n\n"), stream_answer("data: y"), unavailable()},
+                "/v1/tail-events?scope=self",
+                {std::nullopt, "3", "3"},
+                "id: 3\ndata: x\n\ndata: y",
+                kUnavailable},
+        TailRow{"refused_at_once",
+                {"tail-events", "--self"},
+                {Answer{401, "", "text/plain", {}}},
+                "/v1/tail-events?scope=self",
+                {std::nullopt},
+                "",
+                "request failed with status 401 Unauthorized\n"}),
+    row_name);
+
+// Standard output whose reader is gone ends the command at the first write.
+struct ClosedOutputRow {
+    std::string name;
+    std::string flag;
+    std::string body;
+    std::string err;
+};
+
+void PrintTo(const ClosedOutputRow& row, std::ostream* os) { *os << row.name; }
+
+class TailEventsClosedOutput : public ::testing::TestWithParam<ClosedOutputRow> {};
+
+TEST_P(TailEventsClosedOutput, EndsTheCommand) {
+    const ClosedOutputRow& row = GetParam();
+    MockServer server;
+    server.script({stream_answer(row.body)});
+    const RunResult result = run_cli({"tail-events", "--self", row.flag},
+                                     {.env = api_env(server.base_url()), .output = Output::ReaderGone});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TailEventsClosedOutput,
+    ::testing::Values(ClosedOutputRow{"html_payload", "--html", "data: x\n\n", "failed to write tail-events payload\n"},
+                      ClosedOutputRow{"html_newline", "--html", "data\n\n", "failed to write tail-events newline\n"},
+                      ClosedOutputRow{"raw_bytes", "--raw", "data: x\n\n", "failed to write raw tail-events output\n"}),
+    row_name);
 
 // ---- tail-events against a raw server: events in pieces, broken bodies ----------
 // Each piece of a stream reaches the program in a read of its own, and once

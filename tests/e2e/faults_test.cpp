@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -14,6 +12,7 @@
 
 #include <unicode/uvernum.h>
 
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -22,6 +21,7 @@ namespace {
 constexpr const char* kSelfPath = "/v1/users/self";
 const std::string kBodyBrokeOff = "failed to read response body: error decoding response body\n";
 const std::string kNotJson = "failed to parse JSON response: error decoding response body\n";
+const std::string kUploadUuid = "67e55044-10b1-426f-9247-bb680e5fe0c8";
 
 std::string send_failed(const std::string& base_url) {
     return "error sending request for url (" + base_url + kSelfPath + ")\n";
@@ -31,69 +31,78 @@ std::string redirect_failed(const std::string& base_url) {
     return "error following redirect for url (" + base_url + kSelfPath + ")\n";
 }
 
+// ---- answers no well-behaved server sends -----------------------------------------
+
+// One request, answered by `reply` (an orderly close after it unless the reply
+// says otherwise).
 struct RawRow {
     std::string name;
-    std::string reply;  // the whole answer; the connection closes after it
+    RawReply reply;
     int status;
     std::string out;
-    std::string err;  // "{send}" stands for the send failure of the row's URL
+    std::string err;  // "{send}" stands for the send failure of get-self's URL
+    std::vector<std::string> args = {"get-self"};
 };
 
-TEST(Faults, AnswersThatBreakOffOrCarryOddStatusCodes) {
-    const std::vector<RawRow> rows = {
-        {"closed before the answer", "", 1, "", "{send}"},
-        {"closed inside the status line", "HTTP/1.1 200", 1, "", "{send}"},
-        {"closed inside the head", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 1, "", "{send}"},
-        {"closed after the status line", "HTTP/1.1 200 OK\r\n", 1, "", "{send}"},
-        {"closed before the blank line", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", 1, "", "{send}"},
-        {"closed after an interim answer's status line", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", 1, "",
-         "{send}"},
-        {"closed inside a sized body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{\"a\"", 1, "", kBodyBrokeOff},
-        {"closed inside a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\"", 1, "",
-         kBodyBrokeOff},
-        {"closed inside a failure's body", "HTTP/1.1 500 Oops\r\nContent-Length: 10\r\n\r\nbro", 1, "",
-         "request failed with status 500 Internal Server Error\n"},
-        {"body ended by the close", "HTTP/1.1 200 OK\r\n\r\n{\"a\":1}", 0, "{\"a\":1}\n", ""},
-        {"interim answer only", "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n", 1, "", "{send}"},
-        {"interim answer, then the final one", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n", 0, "",
-         ""},
-        {"redirect without a target", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", 1, "",
-         "request failed with status 302 Found\n"},
-        {"not modified", "HTTP/1.1 304 Not Modified\r\n\r\n", 1, "", "request failed with status 304 Not Modified\n"},
-        {"server error without a body", "HTTP/1.1 503 Try Later\r\nContent-Length: 0\r\n\r\n", 1, "",
-         "request failed with status 503 Service Unavailable\n"},
-        {"server error with a body", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 4\r\n\r\ndown", 1, "",
-         "down\nrequest failed with status 502 Bad Gateway\n"},
-        {"unknown status code", "HTTP/1.1 799 Whatever\r\nContent-Length: 0\r\n\r\n", 1, "",
-         "request failed with status 799 <unknown status code>\n"},
-        {"unknown 5xx code", "HTTP/1.1 599 Network Error\r\nContent-Length: 0\r\n\r\n", 1, "",
-         "request failed with status 599 <unknown status code>\n"},
-    };
-    for (const auto& row : rows) {
-        RawServer server({row.reply});
-        const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
-        const std::string err = row.err == "{send}" ? send_failed(server.base_url()) : row.err;
-        EXPECT_EQ(result.status, row.status) << row.name;
-        EXPECT_EQ(result.out, row.out) << row.name;
-        EXPECT_EQ(result.err, err) << row.name;
-        EXPECT_EQ(server.requests().size(), 1u) << row.name;
-    }
+void PrintTo(const RawRow& row, std::ostream* os) { *os << row.name; }
+
+class RawAnswers : public ::testing::TestWithParam<RawRow> {};
+
+TEST_P(RawAnswers, EndWithOneMessage) {
+    const RawRow& row = GetParam();
+    RawServer server({row.reply});
+    const RunResult result = run_cli(row.args, {.env = api_env(server.base_url())});
+    const std::string err = row.err == "{send}" ? send_failed(server.base_url()) : row.err;
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, err);
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST(Faults, ConnectionResetBeforeOrDuringTheAnswer) {
-    const std::vector<RawRow> rows = {
-        {"reset before the answer", "", 1, "", "{send}"},
-        {"reset inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"", 1, "", kBodyBrokeOff},
-    };
-    for (const auto& row : rows) {
-        RawServer server({{row.reply, Then::Reset}});
-        const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
-        const std::string err = row.err == "{send}" ? send_failed(server.base_url()) : row.err;
-        EXPECT_EQ(result.status, row.status) << row.name;
-        EXPECT_EQ(result.out, row.out) << row.name;
-        EXPECT_EQ(result.err, err) << row.name;
-    }
-}
+const std::vector<std::string> kListPulls = {"list-pulls", "website"};  // looks up the user first
+const std::vector<std::string> kGetRepo = {"get-repo", "teams/platform/website"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RawAnswers,
+    ::testing::Values(
+        RawRow{"closed_before_the_answer", "", 1, "", "{send}"},
+        RawRow{"closed_inside_the_status_line", "HTTP/1.1 200", 1, "", "{send}"},
+        RawRow{"closed_inside_the_head", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 1, "", "{send}"},
+        RawRow{"closed_after_the_status_line", "HTTP/1.1 200 OK\r\n", 1, "", "{send}"},
+        RawRow{"closed_before_the_blank_line", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", 1, "",
+               "{send}"},
+        RawRow{"closed_after_an_interim_answers_status_line", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", 1,
+               "", "{send}"},
+        RawRow{"closed_inside_a_sized_body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{\"a\"", 1, "",
+               kBodyBrokeOff},
+        RawRow{"closed_inside_a_chunked_body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\"", 1,
+               "", kBodyBrokeOff},
+        RawRow{"closed_inside_a_failures_body", "HTTP/1.1 500 Oops\r\nContent-Length: 10\r\n\r\nbro", 1, "",
+               "request failed with status 500 Internal Server Error\n"},
+        RawRow{"body_ended_by_the_close", "HTTP/1.1 200 OK\r\n\r\n{\"a\":1}", 0, "{\"a\":1}\n", ""},
+        RawRow{"interim_answer_only", "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n", 1, "", "{send}"},
+        RawRow{"interim_answer_then_the_final_one", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n", 0,
+               "", ""},
+        RawRow{"redirect_without_a_target", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", 1, "",
+               "request failed with status 302 Found\n"},
+        RawRow{"not_modified", "HTTP/1.1 304 Not Modified\r\n\r\n", 1, "",
+               "request failed with status 304 Not Modified\n"},
+        RawRow{"server_error_without_a_body", "HTTP/1.1 503 Try Later\r\nContent-Length: 0\r\n\r\n", 1, "",
+               "request failed with status 503 Service Unavailable\n"},
+        RawRow{"server_error_with_a_body", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 4\r\n\r\ndown", 1, "",
+               "down\nrequest failed with status 502 Bad Gateway\n"},
+        RawRow{"unknown_status_code", "HTTP/1.1 799 Whatever\r\nContent-Length: 0\r\n\r\n", 1, "",
+               "request failed with status 799 <unknown status code>\n"},
+        RawRow{"unknown_5xx_code", "HTTP/1.1 599 Network Error\r\nContent-Length: 0\r\n\r\n", 1, "",
+               "request failed with status 599 <unknown status code>\n"},
+        RawRow{"reset_before_the_answer", {"", Then::Reset}, 1, "", "{send}"},
+        RawRow{"reset_inside_the_body", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"", Then::Reset}, 1, "",
+               kBodyBrokeOff},
+        RawRow{"repo_whose_body_breaks_off", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"slug\":\"website\"}", 1,
+               "", kNotJson, kGetRepo},
+        RawRow{"user_lookup_whose_body_breaks_off",
+               "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"username\":\"ann\"}", 1, "", kNotJson, kListPulls}),
+    row_name);
 
 TEST(Faults, NothingListensAtTheApiUrl) {
     std::string base_url;
@@ -107,51 +116,46 @@ TEST(Faults, NothingListensAtTheApiUrl) {
     EXPECT_EQ(result.err, send_failed(base_url));
 }
 
-TEST(Faults, UserLookupAnsweredWithSomethingElseThanJson) {
-    for (const std::string& body : {std::string("<html>sign in</html>"), std::string(R"({"username":"ann")"),
-                                    std::string(R"({"username":"ann"} {})"), std::string("")}) {
-        MockServer server;
-        server.script({Answer{200, body, "text/html"}});
-        const RunResult result = run_cli({"list-pulls", "website"}, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 1) << body;
-        EXPECT_EQ(result.out, "") << body;
-        EXPECT_EQ(result.err, kNotJson) << body;
-        ASSERT_EQ(server.requests().size(), 1u) << body;
-        EXPECT_EQ(server.requests()[0].target, kSelfPath);
-    }
+// ---- answers that are no JSON where JSON is read ------------------------------------
+
+Row user_lookup_answered(std::string name, std::string body) {
+    return {.name = std::move(name),
+            .args = kListPulls,
+            .answers = {{200, std::move(body), "text/html"}},
+            .requests = {self_lookup()},
+            .err = kNotJson,
+            .status = 1};
 }
 
-TEST(Faults, RepoAnsweredWithSomethingElseThanJson) {
-    const std::vector<std::string> bodies = {"<html>maintenance</html>", R"({"slug":"website")",
-                                             R"({"slug":"website"}])", std::string(129, '[') + std::string(129, ']'),
-                                             "[1e400]", ""};
-    for (const std::string& body : bodies) {
-        MockServer server;
-        server.script({Answer{200, body}});
-        const RunResult result = run_cli({"get-repo", "teams/platform/website"}, {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 1) << body;
-        EXPECT_EQ(result.out, "") << body;
-        EXPECT_EQ(result.err, kNotJson) << body;
-        ASSERT_EQ(server.requests().size(), 1u) << body;
-        EXPECT_EQ(server.requests()[0].target, "/v1/teams/platform/repos/website");
-    }
+Row repo_answered(std::string name, std::string body) {
+    return {.name = std::move(name),
+            .args = kGetRepo,
+            .answers = {{200, std::move(body)}},
+            .requests = {{"GET", "/v1/teams/platform/repos/website"}},
+            .err = kNotJson,
+            .status = 1};
 }
 
-TEST(Faults, RepoAnswerThatBreaksOff) {
-    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"slug\":\"website\"}"});
-    const RunResult result = run_cli({"get-repo", "teams/platform/website"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, kNotJson);
+std::vector<Row> not_json_rows() {
+    return {
+        user_lookup_answered("user_lookup_html", "<html>sign in</html>"),
+        user_lookup_answered("user_lookup_unclosed_object", R"({"username":"ann")"),
+        user_lookup_answered("user_lookup_two_documents", R"({"username":"ann"} {})"),
+        user_lookup_answered("user_lookup_empty", ""),
+        repo_answered("repo_html", "<html>maintenance</html>"),
+        repo_answered("repo_unclosed_object", R"({"slug":"website")"),
+        repo_answered("repo_unopened_bracket", R"({"slug":"website"}])"),
+        repo_answered("repo_nested_too_deep", std::string(129, '[') + std::string(129, ']')),
+        repo_answered("repo_number_out_of_range", "[1e400]"),
+        repo_answered("repo_empty", ""),
+    };
 }
 
-TEST(Faults, UserLookupWhoseBodyBreaksOff) {
-    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"username\":\"ann\"}"});
-    const RunResult result = run_cli({"list-pulls", "website"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, kNotJson);
-}
+class NotJson : public ::testing::TestWithParam<Row> {};
+TEST_P(NotJson, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, NotJson, ::testing::ValuesIn(not_json_rows()), row_name);
+
+// ---- redirects ----------------------------------------------------------------------
 
 Answer redirect_to(const std::string& location, int status = 302) {
     return Answer{status, "", "text/plain", {{"Location", location}}};
@@ -167,19 +171,31 @@ TEST(Faults, RedirectLoopStopsAfterTenRedirects) {
     EXPECT_EQ(server.requests().size(), 11u);  // the request and ten redirects followed
 }
 
-void expect_redirect_refused(const std::string& location) {
+// A redirect the program refuses to follow.
+struct RefusedRedirectRow {
+    std::string name;
+    std::string location;
+};
+
+void PrintTo(const RefusedRedirectRow& row, std::ostream* os) { *os << row.name; }
+
+class RefusedRedirect : public ::testing::TestWithParam<RefusedRedirectRow> {};
+
+TEST_P(RefusedRedirect, IsAFailureOfTheFirstRequest) {
+    const RefusedRedirectRow& row = GetParam();
     MockServer server;
-    server.script({redirect_to(location)});
+    server.script({redirect_to(row.location)});
     const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1) << location;
-    EXPECT_EQ(result.out, "") << location;
-    EXPECT_EQ(result.err, redirect_failed(server.base_url())) << location;
-    EXPECT_EQ(server.requests().size(), 1u) << location;
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, redirect_failed(server.base_url()));
+    EXPECT_EQ(server.requests().size(), 1u);
 }
 
-TEST(Faults, RedirectToAnotherScheme) { expect_redirect_refused("ftp://127.0.0.1/x"); }
-
-TEST(Faults, RedirectToATargetThatIsNoUrl) { expect_redirect_refused("http://[::1/"); }
+INSTANTIATE_TEST_SUITE_P(Table, RefusedRedirect,
+                         ::testing::Values(RefusedRedirectRow{"to_another_scheme", "ftp://127.0.0.1/x"},
+                                           RefusedRedirectRow{"to_a_target_that_is_no_url", "http://[::1/"}),
+                         row_name);
 
 TEST(Faults, TokenFollowsARedirectOnlyToTheSameHostAndPort) {
     MockServer other;
@@ -262,13 +278,7 @@ TEST(Faults, StandardInputClosedOrUnreadable) {
     EXPECT_TRUE(server.requests().empty());
 }
 
-}  // namespace
-}  // namespace quarnel::testing
-
-namespace quarnel::testing {
-namespace {
-
-const std::string kUploadUuid = "67e55044-10b1-426f-9247-bb680e5fe0c8";
+// ---- files ------------------------------------------------------------------------
 
 // Files the command cannot read or write: the exact message, nothing sent
 // that should not be, and no file left behind.
@@ -282,34 +292,40 @@ TEST(Faults, UnreadableUploadFileSendsNothing) {
     EXPECT_TRUE(server.requests().empty());
 }
 
-TEST(Faults, DownloadWhoseHeadBreaksOffLeavesTheTargetAlone) {
-    char directory_template[] = "/tmp/quarnel-faults-XXXXXX";
-    const std::string directory = ::mkdtemp(directory_template);
-    const std::string target = directory + "/out.bin";
-    {
-        std::ofstream(target) << "old content";
-    }
-    for (const std::string& reply : {std::string("HTTP/1.1 200 OK\r\n"), std::string("HTTP/1.1 200 OK\r\nA: b\r\n")}) {
-        RawServer server({reply});
-        const std::string url = server.base_url() + "/v1/users/alice/repos/site/uploads/" + kUploadUuid + "/content";
-        const RunResult result = run_cli(
-            {"download-file-upload-content", "alice/site", kUploadUuid, "--output", target},
-            {.env = api_env(server.base_url())});
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "error sending request for url (" + url + ")\n");
-        std::ifstream file(target);
-        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old content");
-    }
-    ::unlink(target.c_str());
-    ::rmdir(directory.c_str());
+// A download whose answer breaks off inside its head.
+struct BrokenHeadRow {
+    std::string name;
+    std::string reply;
+};
+
+void PrintTo(const BrokenHeadRow& row, std::ostream* os) { *os << row.name; }
+
+class DownloadWhoseHeadBreaksOff : public ::testing::TestWithParam<BrokenHeadRow> {};
+
+TEST_P(DownloadWhoseHeadBreaksOff, LeavesTheTargetAlone) {
+    const TempDir dir;
+    const std::string target = dir.write("out.bin", "old content");
+    RawServer server({GetParam().reply});
+    const std::string url = server.base_url() + "/v1/users/alice/repos/site/uploads/" + kUploadUuid + "/content";
+    const RunResult result = run_cli({"download-file-upload-content", "alice/site", kUploadUuid, "--output", target},
+                                     {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "error sending request for url (" + url + ")\n");
+    std::ifstream file(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old content");
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadWhoseHeadBreaksOff,
+                         ::testing::Values(BrokenHeadRow{"after_the_status_line", "HTTP/1.1 200 OK\r\n"},
+                                           BrokenHeadRow{"after_a_header", "HTTP/1.1 200 OK\r\nA: b\r\n"}),
+                         row_name);
 
 TEST(Faults, DownloadIntoADirectoryThatCannotTakeTheFileLeavesNothing) {
     MockServer server;
     server.script({Answer{200, "content", "application/octet-stream"}});
     const RunResult result =
-        run_cli({"download-file-upload-content", "alice/site", "67e55044-10b1-426f-9247-bb680e5fe0c8", "--output",
+        run_cli({"download-file-upload-content", "alice/site", kUploadUuid, "--output",
                  "/proc/no-such-directory/out.bin"},
                 {.env = api_env(server.base_url())});
     EXPECT_EQ(result.status, 1);
