@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
+#include "support/family_table.hpp"
 #include "support/harness.hpp"
 
 namespace quarnel::testing {
@@ -64,38 +67,59 @@ TEST(Entry, EnvFileIsLoadedBeforeParsingAndDoesNotOverrideTheEnvironment) {
     EXPECT_NE(requests[0].find("\r\nAuthorization: Bearer \r\n"), std::string::npos) << requests[0];
 }
 
-TEST(Entry, EnvFileFailuresEndWithStatusOneBeforeAnythingIsParsed) {
-    TempDir dir;
+// Env files that cannot be loaded end the command with status 1 before the
+// command line is parsed. In `args`, "{dir}" stands for a folder that holds
+// bad.env (a line that does not parse) and bad-then-not-utf8.env (the same,
+// then a line that is not UTF-8).
+struct EnvFileRow {
+    std::string name;
+    std::vector<std::string> args;
+    std::string err;
+};
+
+void PrintTo(const EnvFileRow& row, std::ostream* os) { *os << row.name; }
+
+class EnvFileFailure : public ::testing::TestWithParam<EnvFileRow> {};
+
+TEST_P(EnvFileFailure, EndsWithStatusOneBeforeAnythingIsParsed) {
+    const TempDir dir;
     dir.write("bad.env", "KEY=a b\n");
     dir.write("bad-then-not-utf8.env", "KEY=a b\n\xFF\n");
-    dir.write("=x.env", "QUARNEL_API_URL=http://127.0.0.1:1\n");
-    struct Row {
-        std::vector<std::string> args;
-        std::string err;
-    };
-    const std::vector<Row> rows = {
-        {{"--env", dir.path() + "/missing.env", "get-self"}, std::string(kMissing) + ": " + kMissing + "\n"},
-        {{"--env", dir.path() + "/missing.env", "--help"}, std::string(kMissing) + ": " + kMissing + "\n"},
-        {{"--env=", "get-self"}, std::string(kMissing) + ": " + kMissing + "\n"},
-        {{"-E" + dir.path() + "/bad.env", "get-self"}, "Error parsing line: 'a b', error at line index: 2\n"},
+    const RunResult result = run_cli(substitute(GetParam().args, "{dir}", dir.path()), {});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, GetParam().err);
+    EXPECT_EQ(result.out, "");
+}
+
+const std::string kMissingFile = std::string(kMissing) + ": " + kMissing + "\n";
+const std::string kBadLine = "Error parsing line: 'a b', error at line index: 2\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, EnvFileFailure,
+    ::testing::Values(
+        EnvFileRow{"missing_file", {"--env", "{dir}/missing.env", "get-self"}, kMissingFile},
+        EnvFileRow{"missing_file_before_help", {"--env", "{dir}/missing.env", "--help"}, kMissingFile},
+        EnvFileRow{"empty_name", {"--env=", "get-self"}, kMissingFile},
+        EnvFileRow{"line_that_does_not_parse", {"-E{dir}/bad.env", "get-self"}, kBadLine},
         // The first faulty line is the one reported, whatever comes after it.
-        {{"--env", dir.path() + "/bad-then-not-utf8.env", "get-self"},
-         "Error parsing line: 'a b', error at line index: 2\n"},
+        EnvFileRow{"first_faulty_line_reported", {"--env", "{dir}/bad-then-not-utf8.env", "get-self"}, kBadLine},
         // Reading is bounded: an endless line ends with an error at once.
-        {{"--env", "/dev/zero", "get-self"}, "env file '/dev/zero': line 1 is longer than 1 MiB\n"},
-    };
-    for (const auto& row : rows) {
-        const RunResult result = run_cli(row.args, {});
-        EXPECT_EQ(result.status, 1) << row.args[0];
-        EXPECT_EQ(result.err, row.err) << row.args[0];
-        EXPECT_EQ(result.out, "");
-    }
-    // Random bytes fail on their first line (not UTF-8, or seldom a line that
-    // does not parse) instead of being read until memory runs out.
+        EnvFileRow{"endless_line", {"--env", "/dev/zero", "get-self"},
+                   "env file '/dev/zero': line 1 is longer than 1 MiB\n"}),
+    row_name);
+
+// Random bytes fail on their first line (not UTF-8, or seldom a line that
+// does not parse) instead of being read until memory runs out.
+TEST(Entry, EnvFileOfRandomBytesFailsOnItsFirstLine) {
     const RunResult random = run_cli({"--env", "/dev/urandom", "get-self"}, {});
     EXPECT_EQ(random.status, 1);
     EXPECT_EQ(std::count(random.err.begin(), random.err.end(), '\n'), 1) << random.err;
-    // -E=x.env names the file "=x.env"; the parser then refuses --env after the subcommand.
+}
+
+// -E=x.env names the file "=x.env"; the parser then refuses --env after the subcommand.
+TEST(Entry, EnvOptionAfterTheSubcommandDoesNotParse) {
+    const TempDir dir;
+    dir.write("=x.env", "QUARNEL_API_URL=http://127.0.0.1:1\n");
     const RunResult late = run_cli({"get-self", "-E=x.env"}, {.working_directory = dir.path()});
     EXPECT_EQ(late.status, 2);
 }
