@@ -18,25 +18,29 @@ std::string printed(const std::string& status) {
     return R"({"uuid":"f-1","status":")" + status + R"(","created_at":"2024-05-01T10:00:00Z"})" + "\n";
 }
 
-
-void check_rows(const std::vector<Row>& rows) {
-    for (const auto& row : rows) check_row(row);
-}
-
 const std::string kForks = "/v1/teams/platform/repos/website/forks";
 const ExpectedRequest kCreate{"POST", kForks, "{}"};
 const ExpectedRequest kPoll{"GET", "/v1/forks/f-1", ""};
 
-TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
-    check_rows({
-        {"", {"create-fork", "teams/platform/website"},
+const Answer kOk{200, R"({"ok":true})"};
+const std::string kOkPrinted = "{\"ok\":true}\n";
+const std::string kRepoPath = "/v1/teams/platform/repos/website";
+const std::string kUnits =
+    "supported units: ns, us/µs, ms, sec, min, hours, days, weeks, months, years (and few variations)";
+
+std::vector<Row> fork_rows() {
+    return {
+        // create-fork: the body sent and the record printed
+        {"create_sends_an_empty_object",
+         {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{201, fork("pending")}},
          {kCreate},
          printed("pending"),
          "",
          0},
-        {"", {"create-fork", "website", "--visibility", "private", "--slug", "my-fork"},
+        {"create_for_a_bare_slug_looks_up_the_user",
+         {"create-fork", "website", "--visibility", "private", "--slug", "my-fork"},
          std::nullopt,
          {Answer{200, kSelf}, Answer{201, fork("pending")}},
          {{"GET", "/v1/users/self", ""},
@@ -44,7 +48,8 @@ TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
          printed("pending"),
          "",
          0},
-        {"", {"create-fork", "teams/platform/website", "--visibility", "public", "--slug", "s", "--name", "N",
+        {"create_every_option_in_record_order",
+         {"create-fork", "teams/platform/website", "--visibility", "public", "--slug", "s", "--name", "N",
           "--owner-team-slug", "t"},
          std::nullopt,
          {Answer{201, fork("pending")}},
@@ -53,117 +58,116 @@ TEST(ForksFamily, CreateForkSendsTheBodyAndPrintsTheRecord) {
          "",
          0},
         // Without --wait the record is printed whatever its status.
-        {"", {"create-fork", "teams/platform/website"},
+        {"create_without_wait_prints_any_status",
+         {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{201, fork("failed")}},
          {kCreate},
          printed("failed"),
          "",
          0},
-        {"", {"create-fork", "teams/platform/website"},
+        {"create_answer_that_is_no_fork",
+         {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{201, R"({"uuid":"f-1"})"}},
          {kCreate},
          "",
          "failed to parse JSON response: error decoding response body\n",
          1},
-        {"", {"create-fork", "teams/platform/website"},
+        {"create_refused_by_the_server",
+         {"create-fork", "teams/platform/website"},
          std::nullopt,
          {Answer{409, R"({"error":"exists"})"}},
          {kCreate},
          "",
          "{\"error\":\"exists\"}\nrequest failed with status 409 Conflict\n",
          1},
-    });
-}
-
-TEST(ForksFamily, CreateForkWaitsWithoutSleepingWhenTheFirstPollSettlesIt) {
-    check_rows({
+        // create-fork --wait, settled by the first poll, so nothing sleeps
         // The notice is written even when the create answer is no longer pending.
-        {"", {"create-fork", "teams/platform/website", "--wait"},
+        {"wait_notice_even_when_the_fork_is_ready",
+         {"create-fork", "teams/platform/website", "--wait"},
          std::nullopt,
          {Answer{201, fork("ready")}, Answer{200, fork("ready")}},
          {kCreate, kPoll},
          printed("ready"),
          kNotice,
          0},
-        {"", {"create-fork", "teams/platform/website", "--wait=forever"},
+        {"wait_forever_until_the_fork_failed",
+         {"create-fork", "teams/platform/website", "--wait=forever"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("failed")}},
          {kCreate, kPoll},
          printed("failed"),
          std::string(kNotice) + "Fork failed.\nfork failed\n",
          1},
-        {"", {"create-fork", "teams/platform/website", "--wait", "0"},
+        {"wait_zero_times_out_after_one_poll",
+         {"create-fork", "teams/platform/website", "--wait", "0"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}},
          {kCreate, kPoll},
          "",
          std::string(kNotice) + "timed out waiting for fork f-1\n",
          1},
-        {"", {"create-fork", "teams/platform/website", "--wait", "1h 30m"},
+        {"wait_poll_failure",
+         {"create-fork", "teams/platform/website", "--wait", "1h 30m"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{500, "oops"}},
          {kCreate, kPoll},
          "",
          std::string(kNotice) + "oops\nrequest failed with status 500 Internal Server Error\n",
          1},
-        {"", {"create-fork", "teams/platform/website", "--wait", "1.5h"},
+        {"wait_poll_answer_that_is_no_fork",
+         {"create-fork", "teams/platform/website", "--wait", "1.5h"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, "[]"}},
          {kCreate, kPoll},
          "",
          std::string(kNotice) + "failed to parse JSON response: error decoding response body\n",
          1},
-    });
-}
-
-TEST(ForksFamily, CreateForkRefusesAWaitThatIsNotADurationBeforeCreating) {
-    const std::string units =
-        "supported units: ns, us/µs, ms, sec, min, hours, days, weeks, months, years (and few variations)";
-    check_rows({
-        {"", {"create-fork", "teams/platform/website", "--wait", "60"},
+        // create-fork --wait with a value that is no duration: refused before creating
+        {"wait_without_a_unit",
+         {"create-fork", "teams/platform/website", "--wait", "60"},
          std::nullopt,
          {},
          {},
          "",
          "invalid wait duration '60': time unit needed, for example 60sec or 60ms\n",
          1},
-        {"", {"create-fork", "teams/platform/website", "--wait", "5x"},
+        {"wait_with_an_unknown_unit",
+         {"create-fork", "teams/platform/website", "--wait", "5x"},
          std::nullopt,
          {},
          {},
          "",
-         "invalid wait duration '5x': unknown time unit \"x\", " + units + "\n",
+         "invalid wait duration '5x': unknown time unit \"x\", " + kUnits + "\n",
          1},
-        {"", {"create-fork", "teams/platform/website", "--wait=Forever"},
+        {"wait_forever_is_lower_case",
+         {"create-fork", "teams/platform/website", "--wait=Forever"},
          std::nullopt,
          {},
          {},
          "",
          "invalid wait duration 'Forever': expected number at 0\n",
          1},
-        {"", {"create-fork", "website", "--wait", ""},
+        {"wait_empty_after_the_user_lookup",
+         {"create-fork", "website", "--wait", ""},
          std::nullopt,
          {Answer{200, kSelf}},
          {{"GET", "/v1/users/self", ""}},
          "",
          "invalid wait duration '': value was empty\n",
          1},
-    });
-}
-
-// The two rows that sleep through one poll interval each.
-TEST(ForksFamily, CreateForkPollsEveryTwoSecondsUntilDoneOrTimedOut) {
-    check_rows({
-        {"", {"create-fork", "teams/platform/website", "--wait"},
+        // create-fork --wait through one poll interval each
+        {"wait_polls_until_ready",
+         {"create-fork", "teams/platform/website", "--wait"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("ready")}},
          {kCreate, kPoll, kPoll},
          printed("ready"),
          kNotice,
          0},
-        {"", {"create-fork", "teams/platform/website", "--wait", "1s"},
+        {"wait_times_out_between_polls",
+         {"create-fork", "teams/platform/website", "--wait", "1s"},
          std::nullopt,
          {Answer{201, fork("pending")}, Answer{200, fork("pending")}, Answer{200, fork("pending")},
           Answer{200, fork("ready")}},
@@ -171,59 +175,73 @@ TEST(ForksFamily, CreateForkPollsEveryTwoSecondsUntilDoneOrTimedOut) {
          "",
          std::string(kNotice) + "timed out waiting for fork f-1\n",
          1},
-    });
-}
-
-TEST(ForksFamily, ListAndGetForkChooseTheirPaths) {
-    const Answer ok{200, R"({"ok":true})"};
-    const std::string out = "{\"ok\":true}\n";
-    const std::string repo = "/v1/teams/platform/repos/website";
-    check_rows({
-        {"", {"list-forks", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/forks", ""}}, out, "", 0},
-        {"", {"list-forks", "website", "--per-page", "5", "--page", "1"},
+        // list-forks and get-fork
+        {"list",
+         {"list-forks", "teams/platform/website"},
          std::nullopt,
-         {Answer{200, kSelf}, ok},
+         {kOk},
+         {{"GET", kRepoPath + "/forks", ""}},
+         kOkPrinted,
+         "",
+         0},
+        {"list_bare_slug_with_paging",
+         {"list-forks", "website", "--per-page", "5", "--page", "1"},
+         std::nullopt,
+         {Answer{200, kSelf}, kOk},
          {{"GET", "/v1/users/self", ""}, {"GET", "/v1/users/alice/repos/website/forks?page=1&per_page=5", ""}},
-         out,
+         kOkPrinted,
          "",
          0},
-        {"", {"get-fork", "teams/platform/website"}, std::nullopt, {ok}, {{"GET", repo + "/fork", ""}}, out, "", 0},
-        {"", {"get-fork", "teams/platform/website", "--owner", "alice"},
+        {"get_upstream_fork",
+         {"get-fork", "teams/platform/website"},
          std::nullopt,
-         {ok},
-         {{"GET", repo + "/forks/user/alice", ""}},
-         out,
+         {kOk},
+         {{"GET", kRepoPath + "/fork", ""}},
+         kOkPrinted,
          "",
          0},
-        {"", {"get-fork", "teams/platform/website", "--owner", "teams/my-team"},
+        {"get_fork_of_a_user",
+         {"get-fork", "teams/platform/website", "--owner", "alice"},
          std::nullopt,
-         {ok},
-         {{"GET", repo + "/forks/team/my-team", ""}},
-         out,
+         {kOk},
+         {{"GET", kRepoPath + "/forks/user/alice", ""}},
+         kOkPrinted,
          "",
          0},
-        {"", {"get-fork", "website", "--owner", "teams/a/b"},
+        {"get_fork_of_a_team",
+         {"get-fork", "teams/platform/website", "--owner", "teams/my-team"},
+         std::nullopt,
+         {kOk},
+         {{"GET", kRepoPath + "/forks/team/my-team", ""}},
+         kOkPrinted,
+         "",
+         0},
+        {"get_owner_of_three_parts_after_the_user_lookup",
+         {"get-fork", "website", "--owner", "teams/a/b"},
          std::nullopt,
          {Answer{200, kSelf}},
          {{"GET", "/v1/users/self", ""}},
          "",
          "invalid owner locator 'teams/a/b', expected 'teams/<team_slug>' or '<username>'\n",
          1},
-        {"", {"get-fork", "teams/platform/website", "--owner", "a"},
+        {"get_owner_that_is_no_locator",
+         {"get-fork", "teams/platform/website", "--owner", "a"},
          std::nullopt,
          {},
          {},
          "",
          "invalid owner locator 'a', expected 'teams/<team_slug>' or '<username>'\n",
          1},
-    });
+        // what the parser refuses
+        refused("create_visibility_is_lower_case", {"create-fork", "teams/platform/website", "--visibility", "Public"}),
+        refused("list_needs_a_repo", {"list-forks"}),
+        refused("get_owner_needs_a_value", {"get-fork", "teams/platform/website", "--owner"}),
+    };
 }
 
-TEST(ForksFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    check_row(refused("", {"create-fork", "teams/platform/website", "--visibility", "Public"}));
-    check_row(refused("", {"list-forks"}));
-    check_row(refused("", {"get-fork", "teams/platform/website", "--owner"}));
-}
+class Forks : public ::testing::TestWithParam<Row> {};
+TEST_P(Forks, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Forks, ::testing::ValuesIn(fork_rows()), row_name);
 
 TEST(ForksFamily, HelpShowsTheLongHelpText) {
     const RunResult result = run_cli({"create-fork", "--help"}, {});

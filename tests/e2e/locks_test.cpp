@@ -16,12 +16,9 @@ const std::string kPrinted = "{\"ok\":true}\n";
 const std::string kUuid = "550E8400-E29B-41D4-A716-446655440000";
 const std::string kUuidMessage = "--request-uuid must be a UUID\n";
 
-void check_rows(const std::vector<Row>& rows) {
-    for (const auto& row : rows) check_row(row);
-}
-
-TEST(LocksFamily, SendsTheRequestOfEachSubcommand) {
-    check_rows({
+std::vector<Row> lock_rows() {
+    return {
+        // the request of each subcommand
         // The typed request UUID goes out as typed, in each of its four forms.
         {.name = "uuid_upper_case",
          .args = {"acquire-lock", "deploy", "--team", "platform", "--lease-seconds", "300", "--wait-seconds", "30",
@@ -52,19 +49,23 @@ TEST(LocksFamily, SendsTheRequestOfEachSubcommand) {
                       {"POST", "/v1/users/alice/repos/website/locks/deploy/tickets",
                        R"({"request_uuid":"550e8400e29b41d4a716446655440000","lease_seconds":0,"wait_seconds":-5})"}},
          .out = kPrinted},
-        {.args = {"get-lock-ticket", "deploy", "abc-123"},
+        {.name = "get_ticket_in_the_users_scope",
+         .args = {"get-lock-ticket", "deploy", "abc-123"},
          .answers = {kSelf, kOk},
          .requests = {self_lookup(), {"GET", "/v1/users/alice/locks/deploy/tickets/abc-123"}},
          .out = kPrinted},
-        {.args = {"heartbeat-lock-ticket", "deploy", "abc-123", "--repo", "teams/platform/website"},
+        {.name = "heartbeat_of_a_team_repo_lock",
+         .args = {"heartbeat-lock-ticket", "deploy", "abc-123", "--repo", "teams/platform/website"},
          .answers = {kOk},
          .requests = {{"PUT", "/v1/teams/platform/repos/website/locks/deploy/tickets/abc-123", R"({"lease_seconds":60})"}},
          .out = kPrinted},
-        {.args = {"heartbeat-lock-ticket", "deploy", "abc-123", "--team", "platform", "--lease-seconds=-1"},
+        {.name = "heartbeat_with_a_negative_lease",
+         .args = {"heartbeat-lock-ticket", "deploy", "abc-123", "--team", "platform", "--lease-seconds=-1"},
          .answers = {kOk},
          .requests = {{"PUT", "/v1/teams/platform/locks/deploy/tickets/abc-123", R"({"lease_seconds":-1})"}},
          .out = kPrinted},
-        {.args = {"release-lock-ticket", "deploy", "abc-123", "--team", "teams/platform"},
+        {.name = "release_team_given_with_its_prefix",
+         .args = {"release-lock-ticket", "deploy", "abc-123", "--team", "teams/platform"},
          .answers = {kOk},
          .requests = {{"DELETE", "/v1/teams/platform/locks/deploy/tickets/abc-123"}},
          .out = kPrinted},
@@ -78,11 +79,7 @@ TEST(LocksFamily, SendsTheRequestOfEachSubcommand) {
          .answers = {kOk},
          .requests = {{"GET", "/v1/teams/platform/locks/db%2Fmain/tickets/a%20b%3Fc"}},
          .out = kPrinted},
-    });
-}
-
-TEST(LocksFamily, ReportsEachFailureOfItsOwnStep) {
-    check_rows({
+        // each failure reported by its own step
         // The request UUID is checked before the scope lookup.
         {.name = "uuid_not_hex",
          .args = {"acquire-lock", "deploy", "--request-uuid", "deploy-1"},
@@ -100,14 +97,17 @@ TEST(LocksFamily, ReportsEachFailureOfItsOwnStep) {
          .args = {"acquire-lock", "deploy", "--request-uuid", "urn:uuid:550e8400e29b41d4a716446655440000"},
          .err = kUuidMessage,
          .status = 1},
-        {.args = {"acquire-lock", "deploy", "--team", ""},
+        {.name = "empty_team_sends_nothing",
+         .args = {"acquire-lock", "deploy", "--team", ""},
          .err = "invalid owner locator 'teams/', expected 'teams/<team_slug>' or '<username>'\n",
          .status = 1},
-        {.args = {"release-lock-ticket", "deploy", "abc-123", "--repo", "my repo"},
+        {.name = "repo_locator_with_a_space_sends_nothing",
+         .args = {"release-lock-ticket", "deploy", "abc-123", "--repo", "my repo"},
          .err = "invalid repo locator 'my repo', expected 'teams/<team_slug>/<repo_slug>', "
                 "'<username>/<repo_slug>', or '<repo_slug>'\n",
          .status = 1},
-        {.args = {"get-lock-ticket", "deploy", "..", "--team", "platform"},
+        {.name = "ticket_id_that_is_a_dot_segment",
+         .args = {"get-lock-ticket", "deploy", "..", "--team", "platform"},
          .err = "invalid path segment '..'\n",
          .status = 1},
         {.name = "failed_user_lookup_stops_the_command",
@@ -116,14 +116,36 @@ TEST(LocksFamily, ReportsEachFailureOfItsOwnStep) {
          .requests = {self_lookup()},
          .err = "{\"error\":\"bad token\"}\nrequest failed with status 401 Unauthorized\n",
          .status = 1},
-        {.args = {"acquire-lock", "deploy", "--team", "platform", "--request-uuid", kUuid},
+        {.name = "acquire_refused_by_the_server",
+         .args = {"acquire-lock", "deploy", "--team", "platform", "--request-uuid", kUuid},
          .answers = {Answer{409, R"({"error":"held"})"}},
          .requests = {{"POST", "/v1/teams/platform/locks/deploy/tickets",
                        R"({"request_uuid":"550E8400-E29B-41D4-A716-446655440000","lease_seconds":60,"wait_seconds":0})"}},
          .err = "{\"error\":\"held\"}\nrequest failed with status 409 Conflict\n",
          .status = 1},
-    });
+        // what the parser refuses
+        refused("acquire_needs_a_lock_name", {"acquire-lock"},
+                "error: the following required argument was not provided:\n  <LOCK_NAME>\n"),
+        refused("get_needs_a_ticket", {"get-lock-ticket", "deploy"},
+                "error: the following required argument was not provided:\n  <TICKET_UUID>\n"),
+        refused("acquire_team_and_repo_exclude_each_other",
+                {"acquire-lock", "deploy", "--team", "platform", "--repo", "website"},
+                "error: the argument '--repo <REPO>' cannot be used with '--team <TEAM>'\n"),
+        refused("release_repo_and_team_exclude_each_other",
+                {"release-lock-ticket", "deploy", "abc-123", "--repo", "website", "--team", "platform"},
+                "error: the argument '--team <TEAM>' cannot be used with '--repo <REPO>'\n"),
+        refused("heartbeat_lease_above_range",
+                {"heartbeat-lock-ticket", "deploy", "abc-123", "--lease-seconds", "2147483648"},
+                "error: invalid value '2147483648' for '--lease-seconds <LEASE_SECONDS>': 2147483648 is not in "
+                "-2147483648..=2147483647\n"),
+        refused("acquire_wait_not_an_integer", {"acquire-lock", "deploy", "--wait-seconds", "1.5"},
+                "error: invalid value '1.5' for '--wait-seconds "),
+    };
 }
+
+class Locks : public ::testing::TestWithParam<Row> {};
+TEST_P(Locks, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Locks, ::testing::ValuesIn(lock_rows()), row_name);
 
 TEST(LocksFamily, GeneratesAFreshVersionFourRequestUuid) {
     const std::regex body_form(
@@ -146,22 +168,6 @@ TEST(LocksFamily, GeneratesAFreshVersionFourRequestUuid) {
         uuids.push_back(match[1]);
     }
     EXPECT_NE(uuids[0], uuids[1]);
-}
-
-TEST(LocksFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
-        {{"acquire-lock"}, "error: the following required argument was not provided:\n  <LOCK_NAME>\n"},
-        {{"get-lock-ticket", "deploy"}, "error: the following required argument was not provided:\n  <TICKET_UUID>\n"},
-        {{"acquire-lock", "deploy", "--team", "platform", "--repo", "website"},
-         "error: the argument '--repo <REPO>' cannot be used with '--team <TEAM>'\n"},
-        {{"release-lock-ticket", "deploy", "abc-123", "--repo", "website", "--team", "platform"},
-         "error: the argument '--team <TEAM>' cannot be used with '--repo <REPO>'\n"},
-        {{"heartbeat-lock-ticket", "deploy", "abc-123", "--lease-seconds", "2147483648"},
-         "error: invalid value '2147483648' for '--lease-seconds <LEASE_SECONDS>': 2147483648 is not in "
-         "-2147483648..=2147483647\n"},
-        {{"acquire-lock", "deploy", "--wait-seconds", "1.5"}, "error: invalid value '1.5' for '--wait-seconds "},
-    };
-    for (const auto& [args, error_start] : rows) check_row(refused(args.front(), args, error_start));
 }
 
 TEST(LocksFamily, HelpShowsTheLongHelpText) {

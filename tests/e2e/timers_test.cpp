@@ -13,29 +13,31 @@ const Answer kOk{200, R"({"ok":true})"};
 const std::string kPrinted = "{\"ok\":true}\n";
 const std::string kBadStdin = "failed to read pull body from stdin\n";
 
-void check_rows(const std::vector<Row>& rows) {
-    for (const auto& row : rows) check_row(row);
-}
-
-TEST(TimersFamily, SendsTheRequestOfEachSubcommand) {
-    check_rows({
-        {.args = {"list-timers"},
+std::vector<Row> timer_rows() {
+    return {
+        // the request of each subcommand
+        {.name = "list_in_the_users_scope",
+         .args = {"list-timers"},
          .answers = {kSelf, kOk},
          .requests = {self_lookup(), {"GET", "/v1/users/alice/timers"}},
          .out = kPrinted},
-        {.args = {"list-timers", "--repo", "teams/platform/website", "--status", "active"},
+        {.name = "list_of_a_team_repo_by_status",
+         .args = {"list-timers", "--repo", "teams/platform/website", "--status", "active"},
          .answers = {kOk},
          .requests = {{"GET", "/v1/teams/platform/repos/website/timers?status=active"}},
          .out = kPrinted},
-        {.args = {"get-timer", "abc-123", "--team", "teams/platform"},
+        {.name = "get_team_given_with_its_prefix",
+         .args = {"get-timer", "abc-123", "--team", "teams/platform"},
          .answers = {kOk},
          .requests = {{"GET", "/v1/teams/platform/timers/abc-123"}},
          .out = kPrinted},
-        {.args = {"delete-timer", "abc-123", "--team", "platform"},
+        {.name = "delete_of_a_team",
+         .args = {"delete-timer", "abc-123", "--team", "platform"},
          .answers = {kOk},
          .requests = {{"DELETE", "/v1/teams/platform/timers/abc-123"}},
          .out = kPrinted},
-        {.args = {"delete-timer", "abc-123", "--repo", "website"},
+        {.name = "delete_of_a_bare_repo",
+         .args = {"delete-timer", "abc-123", "--repo", "website"},
          .answers = {kSelf, kOk},
          .requests = {self_lookup(), {"DELETE", "/v1/users/alice/repos/website/timers/abc-123"}},
          .out = kPrinted},
@@ -44,11 +46,13 @@ TEST(TimersFamily, SendsTheRequestOfEachSubcommand) {
          .answers = {kOk},
          .requests = {{"GET", "/v1/users/alice/repos/website/timers/a%2Fb"}},
          .out = kPrinted},
-        {.args = {"create-timer", "stand up", "--run-in", "5m"},
+        {.name = "create_run_in",
+         .args = {"create-timer", "stand up", "--run-in", "5m"},
          .answers = {kSelf, kOk},
          .requests = {self_lookup(), {"POST", "/v1/users/alice/timers", R"({"message":"stand up","run_in":"5m"})"}},
          .out = kPrinted},
-        {.args = {"create-timer", "daily standup", "--team", "platform", "--time-of-day", "09:00", "--days-of-week",
+        {.name = "create_weekly_schedule",
+         .args = {"create-timer", "daily standup", "--team", "platform", "--time-of-day", "09:00", "--days-of-week",
                   "Mon,Tue,Wed,Thu,Fri", "--timezone", "UTC"},
          .answers = {kOk},
          .requests = {{"POST", "/v1/teams/platform/timers",
@@ -77,15 +81,18 @@ TEST(TimersFamily, SendsTheRequestOfEachSubcommand) {
          .requests = {{"POST", "/v1/users/alice/repos/website/timers",
                        R"({"message":"","run_at":"2030-01-01T00:00:00Z","days_of_week":["Mon","","Fri","all"],"timezone":""})"}},
          .out = kPrinted},
-        {.args = {"update-timer", "abc-123"},
+        {.name = "update_without_options_sends_an_empty_object",
+         .args = {"update-timer", "abc-123"},
          .answers = {kSelf, kOk},
          .requests = {self_lookup(), {"PUT", "/v1/users/alice/timers/abc-123", "{}"}},
          .out = kPrinted},
-        {.args = {"update-timer", "abc-123", "--team", "platform", "--status", "paused"},
+        {.name = "update_status",
+         .args = {"update-timer", "abc-123", "--team", "platform", "--status", "paused"},
          .answers = {kOk},
          .requests = {{"PUT", "/v1/teams/platform/timers/abc-123", R"({"status":"paused"})"}},
          .out = kPrinted},
-        {.args = {"update-timer", "abc-123", "new message", "--team", "platform", "--every-seconds=-1"},
+        {.name = "update_message_and_negative_period",
+         .args = {"update-timer", "abc-123", "new message", "--team", "platform", "--every-seconds=-1"},
          .answers = {kOk},
          .requests = {{"PUT", "/v1/teams/platform/timers/abc-123", R"({"message":"new message","every_seconds":-1})"}},
          .out = kPrinted},
@@ -95,11 +102,7 @@ TEST(TimersFamily, SendsTheRequestOfEachSubcommand) {
          .answers = {kOk},
          .requests = {{"PUT", "/v1/teams/platform/repos/website/timers/abc-123", R"({"message":"piped\n"})"}},
          .out = kPrinted},
-    });
-}
-
-TEST(TimersFamily, ReportsEachFailureOfItsOwnStep) {
-    check_rows({
+        // each failure reported by its own step
         // Standard input is read before the user lookup, so a bad read sends nothing.
         {.name = "bad_stdin_on_create",
          .args = {"create-timer", "--run-in", "5m"},
@@ -111,42 +114,51 @@ TEST(TimersFamily, ReportsEachFailureOfItsOwnStep) {
          .stdin_text = "bad \xff byte",
          .err = kBadStdin,
          .status = 1},
-        {.args = {"list-timers", "--team", ""},
+        {.name = "empty_team_sends_nothing",
+         .args = {"list-timers", "--team", ""},
          .err = "invalid owner locator 'teams/', expected 'teams/<team_slug>' or '<username>'\n",
          .status = 1},
-        {.args = {"create-timer", "x", "--repo", "a/b/c"},
+        {.name = "repo_locator_of_three_parts_sends_nothing",
+         .args = {"create-timer", "x", "--repo", "a/b/c"},
          .err = "invalid repo locator 'a/b/c', expected 'teams/<team_slug>/<repo_slug>' or "
                 "'<username>/<repo_slug>'\n",
          .status = 1},
-        {.args = {"delete-timer", "..", "--team", "platform"}, .err = "invalid path segment '..'\n", .status = 1},
-        {.args = {"get-timer", "abc-123"},
+        {.name = "timer_id_that_is_a_dot_segment",
+         .args = {"delete-timer", "..", "--team", "platform"},
+         .err = "invalid path segment '..'\n",
+         .status = 1},
+        {.name = "failed_user_lookup_stops_the_command",
+         .args = {"get-timer", "abc-123"},
          .answers = {Answer{500, "oops"}},
          .requests = {self_lookup()},
          .err = "oops\nrequest failed with status 500 Internal Server Error\n",
          .status = 1},
-        {.args = {"create-timer", "x", "--team", "platform", "--run-in", "soon"},
+        {.name = "create_refused_by_the_server",
+         .args = {"create-timer", "x", "--team", "platform", "--run-in", "soon"},
          .answers = {Answer{422, R"({"error":"bad run_in"})"}},
          .requests = {{"POST", "/v1/teams/platform/timers", R"({"message":"x","run_in":"soon"})"}},
          .err = "{\"error\":\"bad run_in\"}\nrequest failed with status 422 Unprocessable Entity\n",
          .status = 1},
-    });
+        // what the parser refuses
+        refused("get_needs_a_timer", {"get-timer"},
+                "error: the following required argument was not provided:\n  <TIMER_UUID>\n"),
+        refused("team_and_repo_exclude_each_other", {"list-timers", "--team", "platform", "--repo", "website"},
+                "error: the argument '--repo <REPO>' cannot be used with '--team <TEAM>'\n"),
+        refused("run_in_and_period_exclude_each_other",
+                {"create-timer", "x", "--run-in", "5m", "--every-seconds", "60"},
+                "error: the argument '--every-seconds <EVERY_SECONDS>' cannot be used with '--run-in <RUN_IN>'\n"),
+        refused("run_at_and_time_of_day_exclude_each_other",
+                {"update-timer", "abc-123", "--time-of-day", "09:00", "--days-of-week", "Mon", "--run-at", "now"},
+                "error: the argument '--run-at <RUN_AT>' cannot be used with '--time-of-day <TIME_OF_DAY>'\n"),
+        refused("time_of_day_needs_days_of_week", {"create-timer", "x", "--time-of-day", "09:30"},
+                "error: the following required argument was not provided:\n  --days-of-week <DAYS_OF_WEEK>\n"),
+        refused("create_takes_one_message", {"create-timer", "a", "b"}, "error: unexpected argument 'b' found\n"),
+    };
 }
 
-TEST(TimersFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    const std::vector<std::pair<std::vector<std::string>, std::string>> rows = {
-        {{"get-timer"}, "error: the following required argument was not provided:\n  <TIMER_UUID>\n"},
-        {{"list-timers", "--team", "platform", "--repo", "website"},
-         "error: the argument '--repo <REPO>' cannot be used with '--team <TEAM>'\n"},
-        {{"create-timer", "x", "--run-in", "5m", "--every-seconds", "60"},
-         "error: the argument '--every-seconds <EVERY_SECONDS>' cannot be used with '--run-in <RUN_IN>'\n"},
-        {{"update-timer", "abc-123", "--time-of-day", "09:00", "--days-of-week", "Mon", "--run-at", "now"},
-         "error: the argument '--run-at <RUN_AT>' cannot be used with '--time-of-day <TIME_OF_DAY>'\n"},
-        {{"create-timer", "x", "--time-of-day", "09:30"},
-         "error: the following required argument was not provided:\n  --days-of-week <DAYS_OF_WEEK>\n"},
-        {{"create-timer", "a", "b"}, "error: unexpected argument 'b' found\n"},
-    };
-    for (const auto& [args, error_start] : rows) check_row(refused(args.front(), args, error_start));
-}
+class Timers : public ::testing::TestWithParam<Row> {};
+TEST_P(Timers, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Timers, ::testing::ValuesIn(timer_rows()), row_name);
 
 TEST(TimersFamily, HelpShowsTheLongHelpText) {
     const RunResult result = run_cli({"update-timer", "--help"}, {});
