@@ -38,59 +38,71 @@ const std::string kTreeRepliesPrinted =
 
 const std::vector<Row> kRows = {
     // list-threads
-    {"list no option opens empty query", {"list-threads", kRepo}, {}, {{200, "[]"}},
+    {"list_no_option_opens_empty_query",
+     {"list-threads", kRepo}, {}, {{200, "[]"}},
      {{"GET", kThreads + "?", ""}}, "[]\n", "", 0},
-    {"list sort before filters",
+    {"list_sort_before_filters",
      {"list-threads", kRepo, "--status", "open", "--status", "draft", "--sort", "-activity"}, {}, {{200, "[]"}},
      {{"GET", kThreads + "?sort=-activity&status=open&status=draft", ""}}, "[]\n", "", 0},
-    {"list filters in fixed order",
+    {"list_filters_in_fixed_order",
      {"list-threads", kRepo, "--size", "small", "--kind", "task", "--priority", "now", "--page", "2", "--kind",
       "change"},
      {}, {{200, "[]"}},
      {{"GET", kThreads + "?page=2&priority=now&kind=task&kind=change&size=small", ""}}, "[]\n", "", 0},
-    {"list search is encoded and last",
+    {"list_search_is_encoded_and_last",
      {"list-threads", kRepo, "--search", "auth token&x", "--status", "open", "--per-page", "0"},
      {},
      {{200, "[]"}},
      {{"GET", kThreads + "?per_page=0&status=open&search=auth+token%26x", ""}}, "[]\n", "", 0},
-    {"list empty search is sent", {"list-threads", kRepo, "--search", ""}, {}, {{200, "[]"}},
+    {"list_empty_search_is_sent",
+     {"list-threads", kRepo, "--search", ""}, {}, {{200, "[]"}},
      {{"GET", kThreads + "?search=", ""}}, "[]\n", "", 0},
-    {"list bare slug looks up self first", {"list-threads", "website"}, {}, {self_answer("ann"), {200, "[]"}},
+    {"list_bare_slug_looks_up_self_first",
+     {"list-threads", "website"}, {}, {self_answer("ann"), {200, "[]"}},
      {self_lookup(), {"GET", "/v1/users/ann/repos/website/threads?", ""}}, "[]\n", "", 0},
-    {"list failed self lookup sends nothing more", {"list-threads", "website"}, {}, {{401, "no token"}},
+    {"list_failed_self_lookup_sends_nothing_more",
+     {"list-threads", "website"}, {}, {{401, "no token"}},
      {self_lookup()}, "", "no token\nrequest failed with status 401 Unauthorized\n", 1},
-    {"list invalid locator sends nothing", {"list-threads", "a b"}, {}, {}, {}, "",
+    {"list_invalid_locator_sends_nothing",
+     {"list-threads", "a b"}, {}, {}, {}, "",
      "invalid repo locator 'a b', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
      "'<repo_slug>'\n",
      1},
 
     // create-thread
-    {"create keys in record order",
+    {"create_keys_in_record_order",
      {"create-thread", kRepo, "--size", "large", "--priority", "now", "--status", "open", "--kind", "task", "--body",
       "Text", "--title", "Add search"},
      {}, {{201, kAnswer}},
      {{"POST", kThreads,
        R"({"title":"Add search","body":"Text","kind":"task","status":"open","priority":"now","size":"large"})"}},
      kAnswer + "\n", "", 0},
-    {"create optional keys left out", {"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {{201, kAnswer}},
+    {"create_optional_keys_left_out",
+     {"create-thread", kRepo, "--title", "", "--body", " -"}, {}, {{201, kAnswer}},
      {{"POST", kThreads, R"({"title":"","body":" -"})"}}, kAnswer + "\n", "", 0},
-    {"create without body fails", {"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
-    {"create without body after self lookup", {"create-thread", "website", "--title", "T"}, {}, {self_answer("ann")},
+    {"create_without_body_fails",
+     {"create-thread", kRepo, "--title", "T"}, {}, {}, {}, "", "--body is required\n", 1},
+    {"create_without_body_after_self_lookup",
+     {"create-thread", "website", "--title", "T"}, {}, {self_answer("ann")},
      {self_lookup()}, "", "--body is required\n", 1},
-    {"create body from stdin keeps newline", {"create-thread", "website", "--title", "Add search", "--body", "-"},
+    {"create_body_from_stdin_keeps_newline",
+     {"create-thread", "website", "--title", "Add search", "--body", "-"},
      "Description\n", {self_answer("ann"), {201, kAnswer}},
      {self_lookup(),
       {"POST", "/v1/users/ann/repos/website/threads", R"({"title":"Add search","body":"Description\n"})"}},
      kAnswer + "\n", "", 0},
-    {"create body from empty stdin", {"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {{201, kAnswer}},
+    {"create_body_from_empty_stdin",
+     {"create-thread", kRepo, "--title", "T", "--body", "-"}, "", {{201, kAnswer}},
      {{"POST", kThreads, R"({"title":"T","body":""})"}}, kAnswer + "\n", "", 0},
-    {"create body stdin not utf8", {"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
+    {"create_body_stdin_not_utf8",
+     {"create-thread", kRepo, "--title", "T", "--body", "-"}, kNotUtf8, {}, {}, "",
      "failed to read pull body from stdin\n", 1},
 
     // update-thread
-    {"update without options sends empty object", {"update-thread", kRepo, "42"}, {}, {{200, kAnswer}},
+    {"update_without_options_sends_empty_object",
+     {"update-thread", kRepo, "42"}, {}, {{200, kAnswer}},
      {{"PATCH", kThread42, "{}"}}, kAnswer + "\n", "", 0},
-    {"update every field body from stdin",
+    {"update_every_field_body_from_stdin",
      {"update-thread", kRepo, "--status", "done", "--body", "-", "--title", "New", "--size", "small", "--kind",
       "change", "--priority", "later", "--", "-7"},
      "no newline \t\"end\"", {{200, kAnswer}},
@@ -98,55 +110,59 @@ const std::vector<Row> kRows = {
        R"({"title":"New","body":"no newline \t\"end\"","kind":"change","status":"done",)"
        R"("priority":"later","size":"small"})"}},
      kAnswer + "\n", "", 0},
-    {"update body stdin not utf8", {"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
+    {"update_body_stdin_not_utf8",
+     {"update-thread", kRepo, "42", "--body", "-"}, kNotUtf8, {}, {}, "",
      "failed to read pull body from stdin\n", 1},
 
     // delete-thread and get-thread
-    {"delete empty answer prints nothing", {"delete-thread", kRepo, "42"}, {}, {{204, ""}},
+    {"delete_empty_answer_prints_nothing",
+     {"delete-thread", kRepo, "42"}, {}, {{204, ""}},
      {{"DELETE", kThread42, ""}}, "", "", 0},
-    {"get thread", {"get-thread", "ann/website", "42"}, {}, {{200, kAnswer}},
+    {"get_thread",
+     {"get-thread", "ann/website", "42"}, {}, {{200, kAnswer}},
      {{"GET", "/v1/users/ann/repos/website/threads/42", ""}}, kAnswer + "\n", "", 0},
-    {"get thread missing", {"get-thread", kRepo, "42"}, {}, {{404, "not found"}}, {{"GET", kThread42, ""}}, "",
+    {"get_thread_missing",
+     {"get-thread", kRepo, "42"}, {}, {{404, "not found"}}, {{"GET", kThread42, ""}}, "",
      "not found\nrequest failed with status 404 Not Found\n", 1},
 
     // get-thread-tree
-    {"tree assembles both answers", {"get-thread-tree", kRepo, "42"}, {}, {{200, kTreeThread}, {200, kTreeReplies}},
+    {"tree_assembles_both_answers",
+     {"get-thread-tree", kRepo, "42"}, {}, {{200, kTreeThread}, {200, kTreeReplies}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}},
      R"({"replies":)" + kTreeRepliesPrinted + R"(,"thread":)" + kTreeThreadPrinted + "}\n", "", 0},
-    {"tree sort goes on replies only", {"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
+    {"tree_sort_goes_on_replies_only",
+     {"get-thread-tree", kRepo, "42", "--sort", "-created"}, {},
      {{200, R"("closed")"}, {200, "null"}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=-created", ""}},
      R"({"replies":null,"thread":"closed"})" "\n", "", 0},
-    {"tree missing thread sends no replies request", {"get-thread-tree", kRepo, "42"}, {}, {{404, "gone"}},
+    {"tree_missing_thread_sends_no_replies_request",
+     {"get-thread-tree", kRepo, "42"}, {}, {{404, "gone"}},
      {{"GET", kThread42, ""}}, "", "gone\nrequest failed with status 404 Not Found\n", 1},
-    {"tree replies not json", {"get-thread-tree", kRepo, "42"}, {}, {{200, "{}"}, {200, "[1,]"}},
+    {"tree_replies_not_json",
+     {"get-thread-tree", kRepo, "42"}, {}, {{200, "{}"}, {200, "[1,]"}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies", ""}}, "",
      "failed to parse JSON response: error decoding response body\n", 1},
-    {"tree replies failed", {"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {{200, "{}"}, {500, ""}},
+    {"tree_replies_failed",
+     {"get-thread-tree", kRepo, "42", "--sort", "activity"}, {}, {{200, "{}"}, {500, ""}},
      {{"GET", kThread42, ""}, {"GET", kThread42 + "/replies?sort=activity", ""}}, "",
      "request failed with status 500 Internal Server Error\n", 1},
+
+    // what the parser refuses
+    refused("create_kind_is_lower_case", {"create-thread", kRepo, "--title", "T", "--kind", "Task"}),
+    refused("create_needs_a_title", {"create-thread", kRepo, "--body", "b"}),
+    refused("tree_sort_is_lower_case", {"get-thread-tree", kRepo, "42", "--sort", "Activity"}),
+    refused("list_status_outside_the_values", {"list-threads", kRepo, "--status", "opened"}),
+    refused("get_needs_a_number", {"get-thread", kRepo}),
+    refused("get_number_above_range", {"get-thread", kRepo, "2147483648"}),
+    refused("update_negative_number_without_separator", {"update-thread", kRepo, "-7"}),
 };
 
-TEST(ThreadsFamily, SendsAndPrintsExactly) {
-    for (const Row& row : kRows) check_row(row);
-}
-
-TEST(ThreadsFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"create-thread", kRepo, "--title", "T", "--kind", "Task"},
-             {"create-thread", kRepo, "--body", "b"},
-             {"get-thread-tree", kRepo, "42", "--sort", "Activity"},
-             {"list-threads", kRepo, "--status", "opened"},
-             {"get-thread", kRepo},
-             {"get-thread", kRepo, "2147483648"},
-             {"update-thread", kRepo, "-7"},
-         }) {
-        check_row(refused("", args));
-    }
-}
+class Threads : public ::testing::TestWithParam<Row> {};
+TEST_P(Threads, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Threads, ::testing::ValuesIn(kRows), row_name);
 
 TEST(ThreadsFamily, HelpShowsTheAboutLineAndTheLongHelp) {
-    expect_help("list-threads", "List threads for a repo.",
+    check_help({"list-threads", "List threads for a repo.",
                 "List threads for a repo.\n"
                 "\n"
                 "Returns paginated threads. Supports sorting, filtering, and\n"
@@ -157,7 +173,7 @@ TEST(ThreadsFamily, HelpShowsTheAboutLineAndTheLongHelp) {
                 "  list-threads teams/platform/website\n"
                 "  list-threads website --status open --status draft --sort -activity\n"
                 "  list-threads website --kind task --priority now --size small\n"
-                "  list-threads website --search \"auth token\" --status open");
+                "  list-threads website --search \"auth token\" --status open"});
 }
 
 }  // namespace
