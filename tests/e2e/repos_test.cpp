@@ -14,13 +14,13 @@ std::string with_locator(std::string message, const std::string& locator) {
     return message.replace(message.find("{}"), 2, locator);
 }
 
-TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
-    const std::vector<Row> rows = {
+std::vector<Row> repo_rows() {
+    return {
         // list-repos: the owner, or the authenticated user when it is omitted
-        {"list without owner looks up self",
+        {"list_without_owner_looks_up_self",
          {"list-repos"}, {}, {self_answer("ann"), {200, "[]"}}, {self_lookup(), {"GET", "/v1/users/ann/repos", ""}},
          "[]\n", "", 0},
-        {"list team owner with paging",
+        {"list_team_owner_with_paging",
          {"list-repos", "--per-page", "50", "--owner", "teams/platform", "--page", "2"},
          {},
          {{200, "[]"}},
@@ -28,9 +28,9 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "[]\n",
          "",
          0},
-        {"list owner self as typed",
+        {"list_owner_self_as_typed",
          {"list-repos", "--owner", "self"}, {}, {{200, "[]"}}, {{"GET", "/v1/users/self/repos", ""}}, "[]\n", "", 0},
-        {"list owner of three parts fails",
+        {"list_owner_of_three_parts_fails",
          {"list-repos", "--owner", "teams/a/b"},
          {},
          {},
@@ -40,7 +40,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          1},
 
         // get-repo: the sizes become display texts, the object is written compact with sorted keys
-        {"get sizes become display texts",
+        {"get_sizes_become_display_texts",
          {"get-repo", "teams/platform/website"},
          {},
          {{200, R"({"slug":"website","max_disk_bytes":1073741824,"disk_bytes":0,"ratio":1.50,"big":10e2})"}},
@@ -49,7 +49,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "\n",
          "",
          0},
-        {"get negative and null sizes",
+        {"get_negative_and_null_sizes",
          {"get-repo", "alice/website"},
          {},
          {{200, R"({"disk_bytes":-1,"max_disk_bytes":null})"}},
@@ -58,7 +58,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "\n",
          "",
          0},
-        {"get fraction and out of range sizes kept",
+        {"get_fraction_and_out_of_range_sizes_kept",
          {"get-repo", "alice/website"},
          {},
          {{200, R"({"disk_bytes":2.5,"max_disk_bytes":9223372036854775808})"}},
@@ -67,7 +67,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "\n",
          "",
          0},
-        {"get text size kept and largest size shown",
+        {"get_text_size_kept_and_largest_size_shown",
          {"get-repo", "alice/website"},
          {},
          {{200, R"({"disk_bytes":"5 kB","max_disk_bytes":9223372036854775807})"}},
@@ -76,7 +76,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "\n",
          "",
          0},
-        {"get array answer printed as is",
+        {"get_array_answer_printed_as_is",
          {"get-repo", "alice/website"},
          {},
          {{200, R"([{"disk_bytes":1}])"}},
@@ -85,7 +85,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "\n",
          "",
          0},
-        {"get bare slug looks up self",
+        {"get_bare_slug_looks_up_self",
          {"get-repo", "website"},
          {},
          {self_answer("ann"), {200, R"({"disk_bytes":1500})"}},
@@ -94,7 +94,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "\n",
          "",
          0},
-        {"get answer not json",
+        {"get_answer_not_json",
          {"get-repo", "alice/website"},
          {},
          {{200, "not json"}},
@@ -102,7 +102,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "",
          "failed to parse JSON response: error decoding response body\n",
          1},
-        {"get missing repo",
+        {"get_missing_repo",
          {"get-repo", "alice/website"},
          {},
          {{404, "not found"}},
@@ -110,10 +110,10 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "",
          "not found\nrequest failed with status 404 Not Found\n",
          1},
-        {"get locator of four parts fails",
+        {"get_locator_of_four_parts_fails",
          {"get-repo", "teams/platform/web/site"}, {}, {}, {}, "",
          with_locator(kShortLocatorMessage, "teams/platform/web/site"), 1},
-        {"get invalid bare slug fails",
+        {"get_invalid_bare_slug_fails",
          {"get-repo", "my_repo"},
          {},
          {},
@@ -122,7 +122,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "invalid repo locator 'my_repo', expected 'teams/<team_slug>/<repo_slug>', '<username>/<repo_slug>', or "
          "'<repo_slug>'\n",
          1},
-        {"get failed self lookup stops",
+        {"get_failed_self_lookup_stops",
          {"get-repo", "website"},
          {},
          {{401, "bad token"}},
@@ -132,7 +132,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          1},
 
         // create-repo
-        {"create for self",
+        {"create_for_self",
          {"create-repo", "--name", "Website", "--slug", "website", "--visibility", "public", "--default-branch", "main"},
          {},
          {self_answer("ann"), {201, kRepo}},
@@ -142,7 +142,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          kRepo + "\n",
          "",
          0},
-        {"create for team with every option",
+        {"create_for_team_with_every_option",
          {"create-repo", "--default-branch", "main", "--visibility", "private", "--about", "", "--slug", "api",
           "--description", "The API", "--name", "API", "--owner", "teams/platform"},
          {},
@@ -152,7 +152,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          kRepo + "\n",
          "",
          0},
-        {"create owner of one part fails",
+        {"create_owner_of_one_part_fails",
          {"create-repo", "--owner", "a", "--name", "W", "--slug", "w", "--visibility", "public", "--default-branch",
           "main"},
          {},
@@ -163,7 +163,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          1},
 
         // update-repo: only the options given, the size converted after the locator is resolved
-        {"update without options sends empty object",
+        {"update_without_options_sends_empty_object",
          {"update-repo", "teams/platform/website"},
          {},
          {{200, kRepo}},
@@ -171,7 +171,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          kRepo + "\n",
          "",
          0},
-        {"update every option",
+        {"update_every_option",
          {"update-repo", "alice/website", "--max-disk-bytes", "1 GiB", "--default-branch", "dev", "--visibility",
           "private", "--slug", "site", "--about", "About", "--description", "Desc", "--name", "Site"},
          {},
@@ -181,7 +181,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          kRepo + "\n",
          "",
          0},
-        {"update size after self lookup",
+        {"update_size_after_self_lookup",
          {"update-repo", "website", "--max-disk-bytes", "1.5k"},
          {},
          {self_answer("ann"), {200, kRepo}},
@@ -189,7 +189,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          kRepo + "\n",
          "",
          0},
-        {"update size without unit fails after self lookup",
+        {"update_size_without_unit_fails_after_self_lookup",
          {"update-repo", "website", "--max-disk-bytes", "1.5"},
          {},
          {self_answer("ann")},
@@ -197,7 +197,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "",
          "invalid byte size '1.5': couldn't parse \"\" into a known SI unit, Failed to parse unit \"\"\n",
          1},
-        {"update size with unknown unit fails",
+        {"update_size_with_unknown_unit_fails",
          {"update-repo", "alice/website", "--max-disk-bytes", "10 bytes"},
          {},
          {},
@@ -206,7 +206,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "invalid byte size '10 bytes': couldn't parse \"bytes\" into a known SI unit, Failed to parse unit "
          "\"byt...\"\n",
          1},
-        {"update size with a short unit that ends in a wide character shows dots",
+        {"update_size_with_a_short_unit_that_ends_in_a_wide_character_shows_dots",
          {"update-repo", "alice/website", "--max-disk-bytes", "1 ab\u20ac"},
          {},
          {},
@@ -215,7 +215,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "invalid byte size '1 ab\u20ac': couldn't parse \"ab\u20ac\" into a known SI unit, Failed to parse unit "
          "\"ab\u20ac...\"\n",
          1},
-        {"update size with direction controls in the unit shows them escaped",
+        {"update_size_with_direction_controls_in_the_unit_shows_them_escaped",
          {"update-repo", "alice/website", "--max-disk-bytes", "1 k\u2067B\u2069\u202E"},
          {},
          {},
@@ -224,7 +224,7 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "invalid byte size '1 k\u2067B\u2069\u202E': couldn't parse \"k\\u{2067}B\\u{2069}\\u{202e}\" into a known SI "
          "unit, Failed to parse unit \"k\u2067...\"\n",
          1},
-        {"update size not a number fails",
+        {"update_size_not_a_number_fails",
          {"update-repo", "alice/website", "--max-disk-bytes", "abc"},
          {},
          {},
@@ -232,39 +232,45 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "",
          "invalid byte size 'abc': couldn't parse \"abc\" into a byte size, cannot parse float from empty string\n",
          1},
-        {"update size above range fails", {"update-repo", "alice/website", "--max-disk-bytes", "8EiB"}, {}, {}, {}, "",
+        {"update_size_above_range_fails",
+         {"update-repo", "alice/website", "--max-disk-bytes", "8EiB"}, {}, {}, {}, "",
          "byte size '8EiB' exceeds i64::MAX\n", 1},
-        {"update locator without slug fails",
+        {"update_locator_without_slug_fails",
          {"update-repo", "alice/", "--name", "x"}, {}, {}, {}, "", with_locator(kShortLocatorMessage, "alice/"), 1},
+        // what the parser refuses
+        refused("create_needs_a_default_branch",
+                {"create-repo", "--name", "Website", "--slug", "website", "--visibility", "public"}),
+        refused("create_visibility_is_lower_case",
+                {"create-repo", "--name", "W", "--slug", "w", "--visibility", "Public", "--default-branch", "main"}),
+        refused("get_needs_a_repo", {"get-repo"}),
+        refused("update_visibility_outside_the_values", {"update-repo", "website", "--visibility", "internal"}),
+        refused("list_negative_page", {"list-repos", "--page", "-1"}),
     };
-    for (const auto& row : rows) check_row(row);
 }
 
-TEST(ReposFamily, ParserRefusesWhatTheDefinitionsForbid) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"create-repo", "--name", "Website", "--slug", "website", "--visibility", "public"},
-             {"create-repo", "--name", "W", "--slug", "w", "--visibility", "Public", "--default-branch", "main"},
-             {"get-repo"},
-             {"update-repo", "website", "--visibility", "internal"},
-             {"list-repos", "--page", "-1"},
-         }) {
-        check_row(refused("", args));
-    }
+class Repos : public ::testing::TestWithParam<Row> {};
+TEST_P(Repos, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Repos, ::testing::ValuesIn(repo_rows()), row_name);
+
+std::vector<HelpRow> repo_help_rows() {
+    return {
+        {"update-repo", "Update a repo by locator or self shorthand.",
+         "Update a repo by locator or self shorthand.\n\n"
+         "Updates fields on an existing repo. Only provided fields are\n"
+         "changed. Requires team membership or ownership.\n\n"
+         "Examples:\n\n"
+         "  update-repo teams/platform/website --name \"New Name\"\n"
+         "  update-repo website --visibility private\n"
+         "  update-repo website --max-disk-bytes \"1 GB\""},
+        help_of(cli::ListRepos::subcommand),
+        help_of(cli::GetRepo::subcommand),
+        help_of(cli::CreateRepo::subcommand),
+    };
 }
 
-TEST(ReposFamily, HelpShowsTheAboutLineAndTheLongHelp) {
-    expect_help("update-repo", "Update a repo by locator or self shorthand.",
-                "Update a repo by locator or self shorthand.\n\n"
-                "Updates fields on an existing repo. Only provided fields are\n"
-                "changed. Requires team membership or ownership.\n\n"
-                "Examples:\n\n"
-                "  update-repo teams/platform/website --name \"New Name\"\n"
-                "  update-repo website --visibility private\n"
-                "  update-repo website --max-disk-bytes \"1 GB\"");
-    for (const auto* def : {&cli::ListRepos::subcommand, &cli::GetRepo::subcommand, &cli::CreateRepo::subcommand}) {
-        expect_help(std::string(def->name), std::string(def->about), std::string(def->long_about));
-    }
-}
+class ReposHelp : public ::testing::TestWithParam<HelpRow> {};
+TEST_P(ReposHelp, Row) { check_help(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, ReposHelp, ::testing::ValuesIn(repo_help_rows()), help_row_name);
 
 }  // namespace
 }  // namespace quarnel::testing

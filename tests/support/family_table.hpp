@@ -162,8 +162,4 @@ inline void check_help(const HelpRow& row) {
     EXPECT_EQ(brief.out.rfind(row.about + "\n\nUsage: quarnel-cli " + row.subcommand + " ", 0), 0u) << brief.out;
 }
 
-inline void expect_help(const std::string& name, const std::string& about, const std::string& long_help) {
-    check_help({name, about, long_help});
-}
-
 }  // namespace quarnel::testing
