@@ -38,90 +38,104 @@ std::string read_file(const std::string& path) {
 
 // ---- the plain requests, the attachment targets and the refusals -------------
 
-TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
-    const Answer ok{200, R"({"ok":true})"};
+const Answer kOk{200, R"({"ok":true})"};
+
+std::vector<Row> upload_rows() {
     const std::string repo = "/v1/users/alice/repos/website";
-    const std::vector<Row> rows = {
-        {"", {"list-file-uploads", "teams/platform/website"},
+    return {
+        {"list_of_a_team_repo",
+         {"list-file-uploads", "teams/platform/website"},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"GET", "/v1/teams/platform/repos/website/uploads", ""}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
+        {"list_of_a_bare_repo_with_paging",
+         {"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
          std::nullopt,
-         {Answer{200, kSelf}, ok},
+         {Answer{200, kSelf}, kOk},
          {{"GET", "/v1/users/self", ""}, {"GET", repo + "/uploads?page=2&per_page=50", ""}},
          "{\"ok\":true}\n",
          "",
          0},
         // The uuid positional is not checked; it goes into the path as one segment.
-        {"", {"get-file-upload", "alice/website", "not-a-uuid"},
+        {"get_id_not_checked",
+         {"get-file-upload", "alice/website", "not-a-uuid"},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"GET", repo + "/uploads/not-a-uuid", ""}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"get-file-upload", "alice/website", "../x y"},
+        {"get_id_is_one_path_segment",
+         {"get-file-upload", "alice/website", "../x y"},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"GET", repo + "/uploads/..%2Fx%20y", ""}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
-        {"", {"get-file-upload", "alice/website", kUuid},
+        {"get_id_that_is_a_dot_segment",
+         {"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
+        {"get_missing_upload",
+         {"get-file-upload", "alice/website", kUuid},
          std::nullopt,
          {Answer{404, R"({"error":"gone"})"}},
          {{"GET", repo + "/uploads/" + kUuid, ""}},
          "",
          "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n",
          1},
-        {"", {"update-file-upload", "alice/website", kUuid},
+        {"update_without_options_sends_an_empty_object",
+         {"update-file-upload", "alice/website", kUuid},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"PUT", repo + "/uploads/" + kUuid, "{}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"update-file-upload", "alice/website", kUuid, "--description", ""},
+        {"update_empty_description",
+         {"update-file-upload", "alice/website", kUuid, "--description", ""},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"delete-file-upload", "alice/website", kUuid},
+        {"delete",
+         {"delete-file-upload", "alice/website", kUuid},
          std::nullopt,
          {Answer{204, ""}},
          {{"DELETE", repo + "/uploads/" + kUuid, ""}},
          "",
          "",
          0},
-        {"", {"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
+        {"attach_to_a_thread_uuid_in_simple_form",
+         {"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
+        {"attach_to_a_reply",
+         {"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"POST", repo + "/threads/42/replies/3/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
+        {"attach_to_a_negative_pull",
+         {"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
          std::nullopt,
-         {ok},
+         {kOk},
          {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
          "{\"ok\":true}\n",
          "",
          0},
-        {"", {"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
+        {"detach_from_a_review_braced_and_urn_forms",
+         {"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
           "--upload", std::string("urn:uuid:") + kUuid},
          std::nullopt,
          {Answer{204, ""}},
@@ -129,7 +143,8 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          "",
          0},
-        {"", {"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
+        {"detach_from_a_thread",
+         {"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
          std::nullopt,
          {Answer{204, ""}},
          {{"DELETE", repo + "/threads/7/attachments/" + kUuid, ""}},
@@ -137,35 +152,40 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          0},
         // The target is examined after the repo, then the review, then the upload.
-        {"", {"attach-file", "website", "--upload", "bad"},
+        {"target_examined_after_the_repo",
+         {"attach-file", "website", "--upload", "bad"},
          std::nullopt,
          {Answer{200, kSelf}},
          {{"GET", "/v1/users/self", ""}},
          "",
          kSelectTarget,
          1},
-        {"", {"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
+        {"review_examined_before_the_upload",
+         {"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
          std::nullopt,
          {},
          {},
          "",
          "invalid review UUID 'bad'\n",
          1},
-        {"", {"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
+        {"upload_uuid_not_a_uuid",
+         {"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
          std::nullopt,
          {},
          {},
          "",
          "invalid upload UUID 'a1b2c3d4-...'\n",
          1},
-        {"", {"attach-file", "alice/website", "--thread", "1", "--upload", "urn:uuid:550e8400e29b41d4a716446655440000"},
+        {"upload_uuid_urn_of_the_simple_form",
+         {"attach-file", "alice/website", "--thread", "1", "--upload", "urn:uuid:550e8400e29b41d4a716446655440000"},
          std::nullopt,
          {},
          {},
          "",
          "invalid upload UUID 'urn:uuid:550e8400e29b41d4a716446655440000'\n",
          1},
-        {"", {"detach-file", "alice/website", "--pull", "1", "--review", "urn:uuid:6BA7B8109DAD11D180B400C04FD430C8",
+        {"review_uuid_urn_of_the_simple_form",
+         {"detach-file", "alice/website", "--pull", "1", "--review", "urn:uuid:6BA7B8109DAD11D180B400C04FD430C8",
           "--upload", kUuid},
          std::nullopt,
          {},
@@ -173,7 +193,8 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          "invalid review UUID 'urn:uuid:6BA7B8109DAD11D180B400C04FD430C8'\n",
          1},
-        {"", {"get-file-upload", "alice website", kUuid},
+        {"repo_locator_with_a_space",
+         {"get-file-upload", "alice website", kUuid},
          std::nullopt,
          {},
          {},
@@ -181,23 +202,21 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "invalid repo locator 'alice website', expected 'teams/<team_slug>/<repo_slug>', "
          "'<username>/<repo_slug>', or '<repo_slug>'\n",
          1},
+        // what the parser refuses: missing arguments and mixed targets
+        refused("create_needs_a_file", {"create-file-upload", "website"}),
+        refused("get_needs_an_upload", {"get-file-upload", "website"}),
+        refused("attach_needs_an_upload", {"attach-file", "website", "--thread", "1"}),
+        refused("attach_thread_and_pull_exclude_each_other",
+                {"attach-file", "website", "--thread", "1", "--pull", "2", "--upload", "U"}),
+        refused("attach_reply_needs_a_thread", {"attach-file", "website", "--reply", "1", "--upload", "U"}),
+        refused("detach_review_needs_a_pull", {"detach-file", "website", "--review", "R", "--upload", "U"}),
+        refused("detach_thread_not_a_number", {"detach-file", "website", "--thread", "x", "--upload", "U"}),
     };
-    for (const auto& row : rows) check_row(row);
 }
 
-TEST(UploadsFamily, ParserRefusesMissingArgumentsAndTargetMixtures) {
-    for (const std::vector<std::string>& args : {
-             std::vector<std::string>{"create-file-upload", "website"},
-             std::vector<std::string>{"get-file-upload", "website"},
-             std::vector<std::string>{"attach-file", "website", "--thread", "1"},
-             std::vector<std::string>{"attach-file", "website", "--thread", "1", "--pull", "2", "--upload", "U"},
-             std::vector<std::string>{"attach-file", "website", "--reply", "1", "--upload", "U"},
-             std::vector<std::string>{"detach-file", "website", "--review", "R", "--upload", "U"},
-             std::vector<std::string>{"detach-file", "website", "--thread", "x", "--upload", "U"},
-         }) {
-        check_row(refused("", args));
-    }
-}
+class Uploads : public ::testing::TestWithParam<Row> {};
+TEST_P(Uploads, Row) { check_row(GetParam()); }
+INSTANTIATE_TEST_SUITE_P(Table, Uploads, ::testing::ValuesIn(upload_rows()), row_name);
 
 // ---- create-file-upload: the multipart body on the wire ---------------------
 
@@ -234,8 +253,11 @@ std::string text_part(const std::string& boundary, const std::string& name, cons
     return "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
 }
 
+// A file uploaded from a subdirectory "a" of the working directory, and the
+// parts of the form it must be sent as.
 struct UploadRow {
-    std::string file_name;  // created in a subdirectory "a"
+    std::string name;
+    std::string file_name;
     std::string content;
     std::vector<std::string> options;
     std::string type;          // of the file part
@@ -244,58 +266,86 @@ struct UploadRow {
     std::string escaped_name;
 };
 
-TEST(UploadsFamily, CreateFileUploadStreamsTheFileAsAMultipartForm) {
-    const std::string binary("\x00\xff\r\n--\x01", 7);
-    const std::vector<UploadRow> rows = {
-        {"report.pdf", "%PDF-1.7 body", {}, "application/octet-stream", "-", "application/octet-stream", "report.pdf"},
-        {"notes.txt",
-         binary,
-         {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
-         "text/plain; charset=UTF-8",
-         "",
-         "Text/Plain; Charset=UTF-8",
-         "notes.txt"},
-        {"empty.txt", "", {"--content-type", "text/plain;;"}, "text/plain", "-", "text/plain;;", "empty.txt"},
-        {"we\"ird\\name.png",
-         "",
-         {"--description", "Build log", "--content-type", "Image/PNG"},
-         "image/png",
-         "Build log",
-         "Image/PNG",
-         "we\\\"ird\\\\name.png"},
-    };
-    std::string previous_boundary;
-    for (const auto& row : rows) {
-        TempDir dir;
-        fs::create_directory(dir.path("a"));
-        dir.write("a/" + row.file_name, row.content);
-        RawServer server({http_reply(kSelf), http_reply(R"({"uuid":"u"})")});
-        std::vector<std::string> args = {"create-file-upload", "website", "--file", "./a//" + row.file_name};
-        args.insert(args.end(), row.options.begin(), row.options.end());
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
-        EXPECT_EQ(result.status, 0) << row.file_name << result.err;
-        EXPECT_EQ(result.out, "{\"uuid\":\"u\"}\n");
-        EXPECT_EQ(result.err, "");
+void PrintTo(const UploadRow& row, std::ostream* os) { *os << row.name; }
+
+const std::regex kMultipartType("multipart/form-data; boundary=((?:[0-9a-f]{16}-){3}[0-9a-f]{16})");
+
+class CreateFileUpload : public ::testing::TestWithParam<UploadRow> {};
+
+TEST_P(CreateFileUpload, StreamsTheFileAsAMultipartForm) {
+    const UploadRow& row = GetParam();
+    const TempDir dir;
+    fs::create_directory(dir.path("a"));
+    dir.write("a/" + row.file_name, row.content);
+    RawServer server({http_reply(kSelf), http_reply(R"({"uuid":"u"})")});
+    std::vector<std::string> args = {"create-file-upload", "website", "--file", "./a//" + row.file_name};
+    args.insert(args.end(), row.options.begin(), row.options.end());
+    const RunResult result = run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"uuid\":\"u\"}\n");
+    EXPECT_EQ(result.err, "");
+    const auto raw = server.requests();
+    ASSERT_EQ(raw.size(), 2u);
+    EXPECT_EQ(RawRequest(raw[0]).line, "GET /v1/users/self HTTP/1.1");
+    const RawRequest upload(raw[1]);
+    EXPECT_EQ(upload.line, "POST /v1/users/alice/repos/website/uploads HTTP/1.1");
+    EXPECT_EQ(upload.header("Authorization"), "Bearer secret-token");
+    std::smatch match;
+    const std::string content_type = upload.header("Content-Type");
+    ASSERT_TRUE(std::regex_match(content_type, match, kMultipartType)) << content_type;
+    const std::string boundary = match[1].str();
+    std::string expected = file_part(boundary, row.escaped_name, row.type, row.content);
+    if (row.description != "-") expected += text_part(boundary, "description", row.description);
+    expected += text_part(boundary, "content_type", row.content_type) + "--" + boundary + "--\r\n";
+    EXPECT_EQ(upload.body, expected);
+    EXPECT_EQ(upload.header("Content-Length"), std::to_string(expected.size()));
+}
+
+const std::string kBinary("\x00\xff\r\n--\x01", 7);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CreateFileUpload,
+    ::testing::Values(
+        UploadRow{"defaults", "report.pdf", "%PDF-1.7 body", {}, "application/octet-stream", "-",
+                  "application/octet-stream", "report.pdf"},
+        UploadRow{"binary_content_empty_description_and_a_parameter",
+                  "notes.txt",
+                  kBinary,
+                  {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
+                  "text/plain; charset=UTF-8",
+                  "",
+                  "Text/Plain; Charset=UTF-8",
+                  "notes.txt"},
+        UploadRow{"empty_file_and_empty_parameters", "empty.txt", "", {"--content-type", "text/plain;;"},
+                  "text/plain", "-", "text/plain;;", "empty.txt"},
+        UploadRow{"quote_and_backslash_escaped_in_the_file_name",
+                  "we\"ird\\name.png",
+                  "",
+                  {"--description", "Build log", "--content-type", "Image/PNG"},
+                  "image/png",
+                  "Build log",
+                  "Image/PNG",
+                  "we\\\"ird\\\\name.png"}),
+    row_name);
+
+// Each upload draws a boundary of its own.
+TEST(UploadsFamily, CreateFileUploadDrawsAFreshBoundaryEachTime) {
+    const TempDir dir;
+    const std::string file = dir.write("f.txt", "x");
+    std::vector<std::string> boundaries;
+    for (int run = 0; run < 2; ++run) {
+        RawServer server({http_reply(R"({"uuid":"u"})")});
+        const RunResult result =
+            run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
+        EXPECT_EQ(result.status, 0) << result.err;
         const auto raw = server.requests();
-        ASSERT_EQ(raw.size(), 2u);
-        EXPECT_EQ(RawRequest(raw[0]).line, "GET /v1/users/self HTTP/1.1");
-        const RawRequest upload(raw[1]);
-        EXPECT_EQ(upload.line, "POST /v1/users/alice/repos/website/uploads HTTP/1.1");
-        EXPECT_EQ(upload.header("Authorization"), "Bearer secret-token");
+        ASSERT_EQ(raw.size(), 1u);
         std::smatch match;
-        const std::string content_type = upload.header("Content-Type");
-        ASSERT_TRUE(std::regex_match(content_type, match,
-                                     std::regex("multipart/form-data; boundary=((?:[0-9a-f]{16}-){3}[0-9a-f]{16})")))
-            << content_type;
-        const std::string boundary = match[1].str();
-        EXPECT_NE(boundary, previous_boundary);
-        previous_boundary = boundary;
-        std::string expected = file_part(boundary, row.escaped_name, row.type, row.content);
-        if (row.description != "-") expected += text_part(boundary, "description", row.description);
-        expected += text_part(boundary, "content_type", row.content_type) + "--" + boundary + "--\r\n";
-        EXPECT_EQ(upload.body, expected);
-        EXPECT_EQ(upload.header("Content-Length"), std::to_string(expected.size()));
+        const std::string content_type = RawRequest(raw[0]).header("Content-Type");
+        ASSERT_TRUE(std::regex_match(content_type, match, kMultipartType)) << content_type;
+        boundaries.push_back(match[1].str());
     }
+    EXPECT_NE(boundaries[0], boundaries[1]);
 }
 
 TEST(UploadsFamily, CreateFileUploadTakesInputWhoseSizeIsNotKnownBeforehand) {
@@ -312,42 +362,53 @@ TEST(UploadsFamily, CreateFileUploadTakesInputWhoseSizeIsNotKnownBeforehand) {
                                "--\r\n");
 }
 
-TEST(UploadsFamily, CreateFileUploadChecksThePathTheFileAndTheContentTypeBeforeSending) {
-    TempDir dir;
-    const std::string file = dir.write("f.txt", "x");
-    fs::create_directory(dir.path("sub"));
-    const std::string missing = dir.path("missing.txt");
-    struct Case {
-        std::vector<std::string> options;
-        std::string err;
-    };
-    const std::vector<Case> cases = {
-        {{"--file", "/"}, "invalid upload file path '/'\n"},
-        {{"--file", ".."}, "invalid upload file path '..'\n"},
-        {{"--file", "sub/."}, "failed to read upload file 'sub/.'\n"},
-        {{"--file", std::string("bad\xff")}, "invalid upload file path 'bad\xEF\xBF\xBD'\n"},
-        {{"--file", missing, "--content-type", ""}, "failed to read upload file '" + missing + "'\n"},
-        {{"--file", dir.path("sub")}, "failed to read upload file '" + dir.path("sub") + "'\n"},
-        {{"--file", file, "--content-type", ""}, "invalid content type '': builder error\n"},
-        {{"--file", file, "--content-type", "text"}, "invalid content type 'text': builder error\n"},
-        {{"--file", file, "--content-type", "text/plain; a=\"x\r\nX-Injected: 1\""},
-         "invalid content type 'text/plain; a=\"x\r\nX-Injected: 1\"': builder error\n"},
-        {{"--file", file, "--content-type", "text/plain; a=\"\x01\""},
-         "invalid content type 'text/plain; a=\"\x01\"': builder error\n"},
-        {{"--file", file, "--content-type", "text/plain; a=\"\x7f\""},
-         "invalid content type 'text/plain; a=\"\x7f\"': builder error\n"},
-    };
-    MockServer server;
-    for (const auto& c : cases) {
-        std::vector<std::string> args = {"create-file-upload", "alice/website"};
-        args.insert(args.end(), c.options.begin(), c.options.end());
-        const RunResult result = run_cli(args, {.env = api_env(server.base_url()), .working_directory = dir.path("")});
-        EXPECT_EQ(result.status, 1) << c.err;
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, c.err);
-        EXPECT_TRUE(server.requests().empty()) << c.err;
-    }
+// create-file-upload checks the path, the file and the content type before it
+// sends anything. The rows run in a folder that holds f.txt and sub/, and
+// "{dir}" in their texts stands for that folder.
+Row refused_upload(std::string name, std::vector<std::string> options, std::string err) {
+    std::vector<std::string> args = {"create-file-upload", "alice/website"};
+    args.insert(args.end(), options.begin(), options.end());
+    return {.name = std::move(name), .args = std::move(args), .err = std::move(err), .status = 1};
 }
+
+std::vector<Row> refused_upload_rows() {
+    return {
+        refused_upload("root_is_no_file", {"--file", "/"}, "invalid upload file path '/'\n"),
+        refused_upload("dot_dot_is_no_file", {"--file", ".."}, "invalid upload file path '..'\n"),
+        refused_upload("folder_ending_in_a_dot", {"--file", "sub/."}, "failed to read upload file 'sub/.'\n"),
+        refused_upload("path_not_utf8", {"--file", "bad\xff"}, "invalid upload file path 'bad\xEF\xBF\xBD'\n"),
+        refused_upload("missing_file_before_the_content_type", {"--file", "{dir}/missing.txt", "--content-type", ""},
+                       "failed to read upload file '{dir}/missing.txt'\n"),
+        refused_upload("folder", {"--file", "{dir}/sub"}, "failed to read upload file '{dir}/sub'\n"),
+        refused_upload("empty_content_type", {"--file", "{dir}/f.txt", "--content-type", ""},
+                       "invalid content type '': builder error\n"),
+        refused_upload("content_type_without_subtype", {"--file", "{dir}/f.txt", "--content-type", "text"},
+                       "invalid content type 'text': builder error\n"),
+        refused_upload("content_type_with_a_line_break",
+                       {"--file", "{dir}/f.txt", "--content-type", "text/plain; a=\"x\r\nX-Injected: 1\""},
+                       "invalid content type 'text/plain; a=\"x\r\nX-Injected: 1\"': builder error\n"),
+        refused_upload("content_type_with_a_control_character",
+                       {"--file", "{dir}/f.txt", "--content-type", "text/plain; a=\"\x01\""},
+                       "invalid content type 'text/plain; a=\"\x01\"': builder error\n"),
+        refused_upload("content_type_with_delete",
+                       {"--file", "{dir}/f.txt", "--content-type", "text/plain; a=\"\x7f\""},
+                       "invalid content type 'text/plain; a=\"\x7f\"': builder error\n"),
+    };
+}
+
+class RefusedUpload : public ::testing::TestWithParam<Row> {};
+
+TEST_P(RefusedUpload, SendsNothing) {
+    const TempDir dir;
+    dir.write("f.txt", "x");
+    fs::create_directory(dir.path("sub"));
+    Row row = GetParam();
+    row.args = substitute(row.args, "{dir}", dir.path());
+    row.err = substitute(row.err, "{dir}", dir.path());
+    check_row(row, dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedUpload, ::testing::ValuesIn(refused_upload_rows()), row_name);
 
 // ---- download-file-upload-content -------------------------------------------
 
@@ -666,31 +727,40 @@ bool wait_for_spool(pid_t pid, const fs::path& folder) {
     return false;
 }
 
-TEST(UploadsFamily, DownloadStoppedByASignalLeavesNothingBehind) {
-    const std::pair<const char*, int> signals[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
-    for (const auto& [name, signal_number] : signals) {
-        SCOPED_TRACE(name);
-        const SharedDir dir;
-        const fs::path folder = fs::path(dir.path()) / "folder", spool = fs::path(dir.path()) / "spool";
-        fs::create_directory(folder);
-        fs::create_directory(spool);
-        const std::string target = (folder / "target").string();
-        std::ofstream(target, std::ios::binary) << kOldContent;
-        RawServer server({RawReply("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n", Then::Endless)});
-        auto env = api_env(server.base_url());
-        env["TMPDIR"] = spool.string();
-        bool spooling = false;
-        const RunResult result = run_cli(download_args(target), {.env = env, .while_running = [&](pid_t pid) {
-                                                                     spooling = wait_for_spool(pid, spool);
-                                                                     ::kill(pid, signal_number);
-                                                                 }});
-        EXPECT_TRUE(spooling);
-        EXPECT_EQ(result.status, 128 + signal_number);
-        EXPECT_EQ(names_in(folder), std::vector<std::string>{"target"});
-        EXPECT_EQ(read_file(target), kOldContent);
-        EXPECT_EQ(names_in(spool), std::vector<std::string>{});
-    }
+struct SignalRow {
+    std::string name;
+    int number;
+};
+
+void PrintTo(const SignalRow& row, std::ostream* os) { *os << row.name; }
+
+class DownloadStoppedByASignal : public ::testing::TestWithParam<SignalRow> {};
+
+TEST_P(DownloadStoppedByASignal, LeavesNothingBehind) {
+    const int signal_number = GetParam().number;
+    const SharedDir dir;
+    const fs::path folder = fs::path(dir.path()) / "folder", spool = fs::path(dir.path()) / "spool";
+    fs::create_directory(folder);
+    fs::create_directory(spool);
+    const std::string target = (folder / "target").string();
+    std::ofstream(target, std::ios::binary) << kOldContent;
+    RawServer server({RawReply("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n", Then::Endless)});
+    auto env = api_env(server.base_url());
+    env["TMPDIR"] = spool.string();
+    bool spooling = false;
+    const RunResult result = run_cli(download_args(target), {.env = env, .while_running = [&](pid_t pid) {
+                                                                 spooling = wait_for_spool(pid, spool);
+                                                                 ::kill(pid, signal_number);
+                                                             }});
+    EXPECT_TRUE(spooling);
+    EXPECT_EQ(result.status, 128 + signal_number);
+    EXPECT_EQ(names_in(folder), std::vector<std::string>{"target"});
+    EXPECT_EQ(read_file(target), kOldContent);
+    EXPECT_EQ(names_in(spool), std::vector<std::string>{});
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadStoppedByASignal,
+                         ::testing::Values(SignalRow{"sigint", SIGINT}, SignalRow{"sigterm", SIGTERM}), row_name);
 
 TEST(UploadsFamily, DownloadSpoolsInTmpWhenTmpdirCannotTakeIt) {
     RawServer server({complete_download()});
@@ -702,25 +772,37 @@ TEST(UploadsFamily, DownloadSpoolsInTmpWhenTmpdirCannotTakeIt) {
     EXPECT_EQ(result.err, "");
 }
 
-TEST(UploadsFamily, DownloadWithNoFolderForItsSpoolSaysSoAndTouchesNothing) {
+// Where the download goes while no folder can take its spool.
+struct SpoolRow {
+    std::string name;
+    bool to_file;  // else to standard output
+};
+
+void PrintTo(const SpoolRow& row, std::ostream* os) { *os << row.name; }
+
+class DownloadWithNoFolderForItsSpool : public ::testing::TestWithParam<SpoolRow> {};
+
+TEST_P(DownloadWithNoFolderForItsSpool, SaysSoAndTouchesNothing) {
     const auto launcher = mount_namespace_launcher(kReadOnlyTmp);
     if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to make /tmp read-only";
-    TempDir dir;
+    const TempDir dir;
     const std::string target = dir.write("target", kOldContent);
-    for (const std::string& output : {std::string(), target}) {
-        SCOPED_TRACE(output);
-        RawServer server({complete_download()});
-        auto env = api_env(server.base_url());
-        env["TMPDIR"] = "/nonexistent-temporary-folder";
-        const RunResult result = run_cli(download_args(output), {.env = env, .launcher = *launcher});
-        EXPECT_EQ(result.status, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err,
-                  "cannot create a temporary file for the download in '/nonexistent-temporary-folder': No such file "
-                  "or directory (os error 2), nor in '/tmp': Read-only file system (os error 30)\n");
-        EXPECT_EQ(read_file(target), kOldContent);
-    }
+    RawServer server({complete_download()});
+    auto env = api_env(server.base_url());
+    env["TMPDIR"] = "/nonexistent-temporary-folder";
+    const RunResult result =
+        run_cli(download_args(GetParam().to_file ? target : ""), {.env = env, .launcher = *launcher});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "cannot create a temporary file for the download in '/nonexistent-temporary-folder': No such file "
+              "or directory (os error 2), nor in '/tmp': Read-only file system (os error 30)\n");
+    EXPECT_EQ(read_file(target), kOldContent);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, DownloadWithNoFolderForItsSpool,
+                         ::testing::Values(SpoolRow{"to_standard_output", false}, SpoolRow{"to_a_file", true}),
+                         row_name);
 
 TEST(UploadsFamily, DownloadWhoseSpoolFillsItsFolderSaysWhere) {
     const auto launcher = mount_namespace_launcher(kFullTmp);
@@ -754,48 +836,54 @@ struct UploadContentRow {
     bool no_temporary_folder = false;    // TMPDIR missing, and /tmp read-only where the tests can do that
 };
 
-TEST(UploadsFamily, CreateFileUploadSendsWhatTheFileHolds) {
-    const std::vector<UploadContentRow> rows = {
-        {.name = "sysfs_file_that_reports_more_than_it_holds", .file = "/sys/devices/system/cpu/online"},
-        {.name = "proc_file_that_reports_nothing", .file = "/proc/sys/kernel/ostype"},
-        {.name = "empty_file_without_a_temporary_folder", .no_temporary_folder = true},
-        {.name = "standard_input_without_a_temporary_folder",
-         .file = "/dev/stdin",
-         .stdin_text = "piped bytes\n",
-         .no_temporary_folder = true},
-        {.name = "large_regular_file_streamed", .content = patterned_bytes(kStreamedSize)},
-    };
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.name);
-        TempDir dir;
-        const std::string file = row.file.empty() ? dir.write("upload.bin", row.content) : row.file;
-        std::string expected_content = row.content;
-        if (row.stdin_text) expected_content = *row.stdin_text;
-        else if (!row.file.empty()) expected_content = read_file(row.file);
-        if (row.file.rfind("/sys/", 0) == 0) {
-            ASSERT_GT(fs::file_size(row.file), expected_content.size()) << "the file must report more than it holds";
-        }
-        RawServer server({http_reply(R"({"uuid":"u"})")});
-        RunOptions options{.env = api_env(server.base_url()), .stdin_text = row.stdin_text};
-        if (row.no_temporary_folder) {
-            options.env["TMPDIR"] = "/nonexistent-temporary-folder";
-            if (const auto launcher = mount_namespace_launcher(kReadOnlyTmp)) options.launcher = *launcher;
-        }
-        const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", file}, options);
-        EXPECT_EQ(result.status, 0) << result.err;
-        EXPECT_EQ(result.err, "");
-        const auto raw = server.requests();
-        ASSERT_EQ(raw.size(), 1u);
-        const RawRequest upload(raw[0]);
-        const std::string boundary = upload.header("Content-Type").substr(30);
-        const std::string file_name = fs::path(file).filename().string();
-        const std::string expected = file_part(boundary, file_name, "application/octet-stream", expected_content) +
-                                     text_part(boundary, "content_type", "application/octet-stream") + "--" +
-                                     boundary + "--\r\n";
-        EXPECT_EQ(upload.body.size(), expected.size());
-        EXPECT_TRUE(upload.body == expected);
+void PrintTo(const UploadContentRow& row, std::ostream* os) { *os << row.name; }
+
+class CreateFileUploadContent : public ::testing::TestWithParam<UploadContentRow> {};
+
+TEST_P(CreateFileUploadContent, SendsWhatTheFileHolds) {
+    const UploadContentRow& row = GetParam();
+    const TempDir dir;
+    const std::string file = row.file.empty() ? dir.write("upload.bin", row.content) : row.file;
+    std::string expected_content = row.content;
+    if (row.stdin_text) expected_content = *row.stdin_text;
+    else if (!row.file.empty()) expected_content = read_file(row.file);
+    if (row.file.rfind("/sys/", 0) == 0) {
+        ASSERT_GT(fs::file_size(row.file), expected_content.size()) << "the file must report more than it holds";
     }
+    RawServer server({http_reply(R"({"uuid":"u"})")});
+    RunOptions options{.env = api_env(server.base_url()), .stdin_text = row.stdin_text};
+    if (row.no_temporary_folder) {
+        options.env["TMPDIR"] = "/nonexistent-temporary-folder";
+        if (const auto launcher = mount_namespace_launcher(kReadOnlyTmp)) options.launcher = *launcher;
+    }
+    const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", file}, options);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const auto raw = server.requests();
+    ASSERT_EQ(raw.size(), 1u);
+    const RawRequest upload(raw[0]);
+    const std::string boundary = upload.header("Content-Type").substr(30);
+    const std::string file_name = fs::path(file).filename().string();
+    const std::string expected = file_part(boundary, file_name, "application/octet-stream", expected_content) +
+                                 text_part(boundary, "content_type", "application/octet-stream") + "--" +
+                                 boundary + "--\r\n";
+    EXPECT_EQ(upload.body.size(), expected.size());
+    EXPECT_TRUE(upload.body == expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CreateFileUploadContent,
+    ::testing::Values(
+        UploadContentRow{.name = "sysfs_file_that_reports_more_than_it_holds",
+                         .file = "/sys/devices/system/cpu/online"},
+        UploadContentRow{.name = "proc_file_that_reports_nothing", .file = "/proc/sys/kernel/ostype"},
+        UploadContentRow{.name = "empty_file_without_a_temporary_folder", .no_temporary_folder = true},
+        UploadContentRow{.name = "standard_input_without_a_temporary_folder",
+                         .file = "/dev/stdin",
+                         .stdin_text = "piped bytes\n",
+                         .no_temporary_folder = true},
+        UploadContentRow{.name = "large_regular_file_streamed", .content = patterned_bytes(kStreamedSize)}),
+    row_name);
 
 TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) {
     // Far larger than the socket buffers, so that most of it is still to be
