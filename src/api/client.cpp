@@ -28,8 +28,9 @@ std::string required_variable(const char* name) {
     const char* value = std::getenv(name);
     if (!value) throw AppError::with_causes(message, {"environment variable not found"});
     if (!is_valid_utf8(value)) {
-        throw AppError::with_causes(message, {"environment variable was not valid unicode: " +
-                                              json::to_compact(json::JsonValue(decode_utf8_lossy(value)))});
+        std::string quoted;
+        json::write_string(quoted, decode_utf8_lossy(value));
+        throw AppError::with_causes(message, {"environment variable was not valid unicode: " + quoted});
     }
     return value;
 }
@@ -224,8 +225,8 @@ void print_json(const RepoForkResponse& value) { print_line_stdout(json::to_comp
 
 JsonValue reply_link(std::string_view kind, std::string_view target) {
     JsonValue link = JsonValue::object();
-    link["kind"] = std::string(kind);
-    link["target"] = std::string(target);
+    link.set("kind", JsonValue(kind));
+    link.set("target", JsonValue(target));
     return link;
 }
 
