@@ -98,10 +98,16 @@ struct Transfer {
         return code;
     }
 
+    std::int64_t content_length() const {
+        curl_off_t length = -1;
+        curl().easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+        return length;
+    }
+
     void begin_once() {
         if (begun) return;
         begun = true;
-        sink->begin(status());
+        sink->begin(status(), content_length());
     }
 };
 

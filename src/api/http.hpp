@@ -6,6 +6,7 @@
 #include <curl/curl.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <exception>
 #include <functional>
 #include <string>
@@ -29,11 +30,12 @@ struct Request {
     StreamedBody* streamed_body = nullptr;
 };
 
-// Receives the final response: `begin` once with its status, then the body in chunks.
+// Receives the final response: `begin` once with its status and the length
+// its head announces (-1 when unknown), then the body in chunks.
 class ResponseSink {
 public:
     virtual ~ResponseSink() = default;
-    virtual void begin(long status) = 0;
+    virtual void begin(long status, std::int64_t content_length) = 0;
     virtual void chunk(std::string_view bytes) = 0;  // may throw to abort the transfer
 };
 

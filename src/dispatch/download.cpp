@@ -39,7 +39,7 @@ class DownloadSink : public http::ResponseSink {
 public:
     explicit DownloadSink(Destination& destination) : destination_(destination) {}
 
-    void begin(long status) override {
+    void begin(long status, std::int64_t /*content_length*/) override {
         status_ = status;
         if (is_success(status)) destination_.open();
     }

@@ -226,7 +226,7 @@ class TailSink : public http::ResponseSink {
 public:
     explicit TailSink(EventStreamReader& reader) : reader_(reader) {}
 
-    void begin(long status) override { status_ = status; }
+    void begin(long status, std::int64_t /*content_length*/) override { status_ = status; }
 
     void chunk(std::string_view bytes) override {
         if (is_success(status_)) {
