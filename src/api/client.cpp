@@ -11,16 +11,30 @@ namespace quarnel::api {
 
 namespace {
 
-// Collects a whole answer in memory.
+// Collects a whole answer in memory, in a buffer sized from the announced
+// length when there is one (a length too large to reserve is left to growth).
 class CollectingSink : public http::ResponseSink {
 public:
     explicit CollectingSink(Response& response) : response_(response) {}
-    void begin(long status) override { response_.status = status; }
+    void begin(long status, std::int64_t content_length) override {
+        response_.status = status;
+        if (content_length > 0) (void)response_.body.try_reserve(static_cast<std::size_t>(content_length));
+    }
     void chunk(std::string_view bytes) override { response_.body.append(bytes); }
 
 private:
     Response& response_;
 };
+
+// Prints a body as text with `print_line`: the bytes as they arrived when they
+// are well-formed UTF-8, which is the rule; a copy with replacements otherwise.
+void print_body_text(std::string_view body, void (*print_line)(std::string_view)) {
+    if (is_valid_utf8(body)) {
+        print_line(body);
+    } else {
+        print_line(decode_utf8_lossy(body));
+    }
+}
 
 // The value of an environment variable that must be set and valid UTF-8.
 std::string required_variable(const char* name) {
@@ -179,7 +193,7 @@ std::string ApiClient::get_bytes(std::string_view path) {
     Response response = send(request("GET", url(path)));
     if (!is_success(response.status)) fail_with_status(response);
     if (!response.body_complete) throw err_read_response_body();
-    return std::move(response.body);
+    return std::string(response.body.view());
 }
 
 void ApiClient::post_multipart(std::string_view path, MultipartForm form) {
@@ -196,11 +210,11 @@ void handle_response(Response response) {
     if (!is_success(response.status)) fail_with_status(response);
     // A body that broke off is a failure, not an empty success.
     if (!response.body_complete) throw err_read_response_body();
-    if (!response.body.empty()) print_line_stdout(decode_utf8_lossy(response.body));
+    if (!response.body.empty()) print_body_text(response.body.view(), print_line_stdout);
 }
 
 void fail_with_status(const Response& response) {
-    if (response.body_complete && !response.body.empty()) print_line_stderr(decode_utf8_lossy(response.body));
+    if (response.body_complete && !response.body.empty()) print_body_text(response.body.view(), print_line_stderr);
     throw AppError("request failed with status " + status_text(response.status));
 }
 
@@ -219,7 +233,12 @@ std::optional<RepoForkResponse> read_json<RepoForkResponse>(std::string_view byt
     return json::read_repo_fork_response(bytes);
 }
 
-void print_json(const json::JsonValue& value) { print_line_stdout(json::to_compact(value)); }
+void print_json(const json::JsonValue& value) {
+    ByteBuffer text;
+    text.reserve(128);
+    json::write_value(text, value);
+    print_line_stdout(text.view());
+}
 
 void print_json(const RepoForkResponse& value) { print_line_stdout(json::to_compact(value)); }
 
