@@ -53,6 +53,7 @@ public:
         size_ += bytes.size();
     }
     void append(std::size_t count, char byte) {
+        if (count == 0) return;
         make_room(count);
         std::memset(data_ + size_, byte, count);
         size_ += count;

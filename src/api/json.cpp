@@ -244,7 +244,17 @@ constexpr std::array<ShortEscape, 7> kShortEscapes{{
     {'\r', 'r'},
 }};
 
-bool needs_escape(unsigned char c) { return c < 0x20 || c == '"' || c == '\\'; }
+// The bytes a string must not hold as they are; a table, since every byte of
+// every string written passes this test.
+constexpr std::array<bool, 256> kNeedsEscape = [] {
+    std::array<bool, 256> table{};
+    for (std::size_t c = 0; c < 0x20; ++c) table[c] = true;
+    table['"'] = true;
+    table['\\'] = true;
+    return table;
+}();
+
+bool needs_escape(unsigned char c) { return kNeedsEscape[c]; }
 
 // The writer's functions take any output with += for a character and for a
 // text, and append(count, character): a std::string or a ByteBuffer.
