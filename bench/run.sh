@@ -4,8 +4,8 @@
 #
 #   bench/run.sh
 #
-# Builds a Release quarnel-cli, the mock server (cpp-httplib) and a static
-# no-op program (noop.c) into $BENCH_BUILD_DIR (default bench/build), then
+# Builds a Release quarnel-cli, the mock server (cpp-httplib) and the no-op
+# program (noop.c, static and dynamic) into $BENCH_BUILD_DIR (default bench/build), then
 # measures with hyperfine (-N: no shell in between):
 #
 #   row                                   peer                           target
@@ -14,6 +14,8 @@
 #   quarnel-cli get-self                  curl, the same request         wall <= 1.0x, memory <= 1.0x
 #   quarnel-cli get-repo                  curl, the same request         (no target)
 #   quarnel-cli --version, --help         noop (static C program)        --version <= 1 ms above
+#   (noop.c linked dynamically with libc and libm, for reference: the floor of a program that
+#    links what quarnel-cli must)
 #
 # Peak resident memory comes from /usr/bin/time -v (the median of several
 # runs). Timed runs are split into rounds that take the commands in turn, so
@@ -67,6 +69,9 @@ build_programs() {
   g++ -std=c++20 -O2 "$here/mock_server.cpp" -o "$build/mock_server" \
     $(pkg-config --cflags --libs cpp-httplib) -pthread
   cc -O2 -static "$here/noop.c" -o "$build/noop"
+  # The floor of a dynamically linked program that loads what quarnel-cli
+  # must load at start (libc, and libm for the C++ runtime's number formatting).
+  cc -O2 "$here/noop.c" -o "$build/noop-dynamic" -Wl,--no-as-needed -lm
 }
 
 start_mock_server() {
@@ -122,6 +127,7 @@ small_rows=(
   "curl repos/teams/platform/website|$curl_get $api/repos/teams/platform/website|curl repos/teams/platform/website|-|-"
   "quarnel-cli get-repo|$cli get-repo teams/platform/website|curl repos/teams/platform/website|-|-"
   "noop (static C)|$build/noop|noop (static C)|-|-"
+  "noop (dynamic C, libc + libm)|$build/noop-dynamic|noop (static C)|-|-"
   "quarnel-cli --version|$cli --version|noop (static C)|ms<=1|-"
   "quarnel-cli --help|$cli --help|noop (static C)|-|-"
 )
@@ -175,7 +181,9 @@ awk -F'\t' -v body_kib="$body_kib" '
         target == "" ? "-" : target, target == "" ? "" : within(ok)
     }
     v = index_of["quarnel-cli --version"]; n = index_of["noop (static C)"]
-    printf "\n--version minus the no-op program: %.2f ms (target: at most 1 ms)\n", ms[v] - ms[n]
+    d = index_of["noop (dynamic C, libc + libm)"]
+    printf "\n--version minus the static no-op program: %.2f ms (target: at most 1 ms)\n", ms[v] - ms[n]
+    printf "--version minus the dynamic no-op program: %.2f ms\n", ms[v] - ms[d]
   }' "$build/table.tsv"
 
 # https start-up: which certificate files an https request opens (the
