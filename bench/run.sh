@@ -30,7 +30,7 @@
 # are tools of the benchmark, not dependencies of the program.
 #
 # Environment: BENCH_RUNS (timed runs per small command, default 300, in
-# BENCH_ROUNDS rounds, default 6), BENCH_LARGE_RUNS (timed runs per 92 MB
+# BENCH_ROUNDS rounds, default 30), BENCH_LARGE_RUNS (timed runs per 92 MB
 # command, default 10, in rounds of 2), BENCH_MEMORY_RUNS (default 21; 3 for
 # the 92 MB commands), BENCH_BODY_MB (default 92), BENCH_BUILD_DIR.
 # Not part of the tests: timings depend on the machine and its load.
@@ -39,7 +39,7 @@ here="$(cd "$(dirname "$0")" && pwd)"
 root="$here/.."
 build="${BENCH_BUILD_DIR:-$here/build}"
 runs="${BENCH_RUNS:-300}"
-rounds="${BENCH_ROUNDS:-6}"
+rounds="${BENCH_ROUNDS:-30}"
 large_runs="${BENCH_LARGE_RUNS:-10}"
 memory_runs="${BENCH_MEMORY_RUNS:-21}"
 large_memory_runs=3
@@ -139,7 +139,7 @@ large_rows=(
 )
 
 rm -f "$build"/hyperfine-*.json
-time_rows small "$rounds" "$((runs / rounds))" 5 "${small_rows[@]}"
+time_rows small "$rounds" "$((runs / rounds))" 2 "${small_rows[@]}"
 time_rows large "$((large_runs / 2))" 2 1 "${large_rows[@]}"
 
 : >"$build/table.tsv"
