@@ -4,7 +4,7 @@
 //
 // Large capacities are mapped from the system directly, with transparent huge
 // pages asked for: where every fresh page costs a fault (virtual machines
-// especially), a 100 MB body otherwise spends more time faulting pages in than
+// above all), a 100 MB body otherwise spends more time faulting pages in than
 // arriving. Growing such a region moves its pages (mremap) instead of copying
 // them, and capacity that is never written costs no memory. Small capacities
 // come from malloc.

@@ -60,7 +60,7 @@ TEST(ByteBuffer, MovingHandsOverTheBytes) {
     target = std::move(source);
     EXPECT_EQ(target.size(), std::size_t{2} << 20);
     EXPECT_EQ(target.view().find_first_not_of('x'), std::string_view::npos);
-    EXPECT_TRUE(source.empty());  // NOLINT(bugprone-use-after-move): the moved-from state is specified
+    EXPECT_TRUE(source.empty());  // a moved-from buffer is empty
     ByteBuffer constructed(std::move(target));
     EXPECT_EQ(constructed.size(), std::size_t{2} << 20);
 }
