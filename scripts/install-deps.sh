@@ -7,5 +7,5 @@ export DEBIAN_FRONTEND=noninteractive
 $SUDO apt-get update
 $SUDO apt-get install -y --no-install-recommends \
   ca-certificates g++ cmake make pkg-config \
-  libcurl4-openssl-dev nlohmann-json3-dev libidn2-dev \
+  libcurl4-openssl-dev nlohmann-json3-dev libicu-dev \
   libgtest-dev libgmock-dev libcpp-httplib-dev

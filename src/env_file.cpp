@@ -3,32 +3,34 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <unordered_map>
 
-#include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/ascii.hpp"
+#include "base/error.hpp"
+#include "base/fd.hpp"
+#include "base/io.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::env_file {
 
 namespace {
 
-constexpr std::string_view kNotUtf8 = "stream did not contain valid UTF-8";
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-constexpr std::size_t kReadBufferSize = 8 * 1024;
 
-// ---------------------------------------------------------------- UTF-8
+// Bounds of what a file may make the program hold: a line, the whole file, one
+// value after its substitutions, and all values together.
+constexpr std::size_t kMiB = 1024 * 1024;
+constexpr std::size_t kMaxLineBytes = kMiB;
+constexpr std::size_t kMaxFileBytes = 16 * kMiB;
+constexpr std::size_t kMaxValueBytes = kMiB;
+constexpr std::size_t kMaxValuesBytes = 16 * kMiB;
+constexpr std::size_t kReadBufferBytes = 8 * 1024;
 
-bool is_continuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-std::size_t count_characters(std::string_view text) {
-    std::size_t count = 0;
-    for (char byte : text) {
-        if (!is_continuation(static_cast<unsigned char>(byte))) ++count;
-    }
-    return count;
-}
+// How the messages of the bounds name a text given to parse().
+constexpr std::string_view kTextLabel = "env text";
 
 // ---------------------------------------------------------------- characters
 
@@ -36,16 +38,12 @@ bool is_blank(char c) { return c == ' ' || c == '\t'; }
 
 bool is_whitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-bool is_ascii_letter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool is_name_start(char c) { return is_ascii_alpha(c) || c == '_'; }
 
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-
-bool is_name_start(char c) { return is_ascii_letter(c) || c == '_'; }
-
-bool is_name_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c) || c == '_' || c == '.'; }
+bool is_name_char(char c) { return is_ascii_alpha(c) || is_ascii_digit(c) || c == '_' || c == '.'; }
 
 // Characters of an unbraced substitution: an underscore ends it.
-bool is_substitution_char(char c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+bool is_substitution_char(char c) { return is_ascii_alpha(c) || is_ascii_digit(c); }
 
 // What a backslash followed by `c` stands for, or nullopt when it is no escape.
 std::optional<char> unescape(char c) {
@@ -81,7 +79,18 @@ AppError line_error(std::string_view shown, std::size_t index) {
 
 // ---------------------------------------------------------------- values
 
-using Substitute = std::function<std::string(const std::string&)>;
+// What the lines of a text feed: their entries, and the values that their
+// substitutions stand for.
+class Variables {
+public:
+    virtual ~Variables() = default;
+
+    // What a substitution of `name` stands for (the empty text for an unknown name).
+    virtual std::string substitution(std::string_view name) const = 0;
+
+    // Takes the entry of one line, in file order.
+    virtual void add(Entry entry) = 0;
+};
 
 // Reads the value part of a line byte by byte. It can be fed more text while a
 // quote is still open, so a quoted value may run over several physical lines.
@@ -89,7 +98,7 @@ using Substitute = std::function<std::string(const std::string&)>;
 // logical line still ends where its quotes say.
 class ValueReader {
 public:
-    explicit ValueReader(const Substitute& substitute) : substitute_(substitute) {}
+    explicit ValueReader(const Variables& variables) : variables_(variables) {}
 
     void feed(std::string_view line, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i) step(line[i], i);
@@ -108,10 +117,10 @@ public:
             case Pending::Braced:
                 return false;
             case Pending::Dollar:
-                output_ += '$';
+                append('$');
                 break;
             case Pending::Run:
-                output_ += substitute_(name_);
+                append_substitution();
                 break;
             case Pending::None:
                 break;
@@ -123,7 +132,10 @@ public:
     // Byte offset of the first fault within the text fed.
     std::optional<std::size_t> fault() const { return fault_; }
 
-    const std::string& value() const { return output_; }
+    // Whether the value outgrew kMaxValueBytes (it is then left empty).
+    bool too_long() const { return too_long_; }
+
+    std::string take_value() { return std::move(output_); }
 
 private:
     enum class Context { Plain, AfterBlank, Single, Double, Comment };
@@ -152,7 +164,7 @@ private:
         switch (pending_) {
             case Pending::Escape:
                 if (auto meaning = unescape(c)) {
-                    output_ += *meaning;
+                    append(*meaning);
                 } else {
                     record_fault(at);
                 }
@@ -168,7 +180,7 @@ private:
                     name_.assign(1, c);
                     return true;
                 }
-                output_ += '$';  // a "$" without a name stands for itself
+                append('$');  // a "$" without a name stands for itself
                 pending_ = Pending::None;
                 return false;
             case Pending::Run:
@@ -176,12 +188,12 @@ private:
                     name_ += c;
                     return true;
                 }
-                output_ += substitute_(name_);
+                append_substitution();
                 pending_ = Pending::None;
                 return false;
             case Pending::Braced:
                 if (c == '}') {
-                    output_ += substitute_(name_);
+                    append_substitution();
                     pending_ = Pending::None;
                 } else {
                     name_ += c;
@@ -197,7 +209,7 @@ private:
         if (c == '\'') {
             context_ = Context::Plain;
         } else {
-            output_ += c;
+            append(c);
         }
     }
 
@@ -205,7 +217,7 @@ private:
         if (c == '"') {
             context_ = Context::Plain;
         } else if (!start_escape_or_substitution(c)) {
-            output_ += c;
+            append(c);
         }
     }
 
@@ -228,7 +240,7 @@ private:
         } else if (is_blank(c)) {
             context_ = Context::AfterBlank;
         } else if (!start_escape_or_substitution(c)) {
-            output_ += c;
+            append(c);
         }
     }
 
@@ -248,44 +260,161 @@ private:
         if (!fault_) fault_ = at;
     }
 
-    const Substitute& substitute_;
+    // Past kMaxValueBytes the value is dropped and no longer built: only the
+    // line's syntax is still followed, and names are no longer looked up.
+    void append(std::string_view text) {
+        if (too_long_) return;
+        if (output_.size() + text.size() > kMaxValueBytes) {
+            too_long_ = true;
+            std::string().swap(output_);
+            return;
+        }
+        output_ += text;
+    }
+
+    void append(char c) { append(std::string_view(&c, 1)); }
+
+    void append_substitution() {
+        if (!too_long_) append(variables_.substitution(name_));
+    }
+
+    const Variables& variables_;
     Context context_ = Context::Plain;
     Pending pending_ = Pending::None;
     std::string name_;
     std::string output_;
     std::optional<std::size_t> fault_;
+    bool too_long_ = false;
 };
 
-// ---------------------------------------------------------------- lines
+// ---------------------------------------------------------------- physical lines
 
-class Parser {
+// A text's physical lines in order, each as read: with its line feed when it
+// has one.
+class Lines {
 public:
-    Parser(std::string_view text, const Lookup& lookup)
-        : text_(text), lookup_(lookup), substitute_([this](const std::string& name) { return substitution(name); }) {}
+    virtual ~Lines() = default;
 
-    std::vector<Entry> run() {
-        while (pos_ < text_.size()) parse_logical_line();
-        return std::move(entries_);
+    // The next line, valid until the next call; nullopt at the end.
+    virtual std::optional<std::string_view> next() = 0;
+
+    // The number of the line that next() returned last, counting from 1.
+    std::size_t number() const { return number_; }
+
+protected:
+    std::size_t number_ = 0;
+};
+
+class TextLines final : public Lines {
+public:
+    explicit TextLines(std::string_view text) : text_(text) {}
+
+    std::optional<std::string_view> next() override {
+        if (text_.empty()) return std::nullopt;
+        const std::size_t feed = text_.find('\n');
+        const std::size_t length = feed == std::string_view::npos ? text_.size() : feed + 1;
+        const std::string_view line = text_.substr(0, length);
+        text_.remove_prefix(length);
+        ++number_;
+        return line;
     }
 
 private:
-    // The next physical line without its line feed and a carriage return before it.
-    std::string_view next_physical_line() {
-        const std::size_t start = pos_;
-        const std::size_t feed = text_.find('\n', start);
-        if (feed == std::string_view::npos) {
-            pos_ = text_.size();
-            return text_.substr(start);
+    std::string_view text_;
+};
+
+// An I/O failure as the reader reports it: the message with itself as cause.
+AppError io_error(std::string_view message) {
+    return AppError::with_causes(std::string(message), {std::string(message)});
+}
+
+// The lines of an open file, read through a small buffer only as they are
+// asked for, so that a line's faults are reported before anything of a later
+// line. A byte-order mark at the start is skipped; a line that is not UTF-8, a
+// line beyond kMaxLineBytes and a file beyond kMaxFileBytes are errors.
+class FileLines final : public Lines {
+public:
+    FileLines(int fd, std::string label) : fd_(fd), label_(std::move(label)) {}
+
+    std::optional<std::string_view> next() override {
+        std::size_t scanned = start_;
+        for (;;) {
+            const std::size_t feed = buffer_.find('\n', scanned);
+            if (feed != std::string::npos) {
+                if (feed - start_ > kMaxLineBytes) throw line_too_long();
+                return take(feed + 1);
+            }
+            if (buffer_.size() - start_ > kMaxLineBytes) throw line_too_long();
+            buffer_.erase(0, start_);
+            start_ = 0;
+            scanned = buffer_.size();
+            if (!read_more()) break;
         }
-        pos_ = feed + 1;
-        std::size_t end = feed;
-        if (end > start && text_[end - 1] == '\r') --end;
-        return text_.substr(start, end - start);
+        if (buffer_.empty()) return std::nullopt;
+        return take(buffer_.size());
     }
 
-    void parse_logical_line() {
-        const std::size_t start = pos_;
-        std::string line(next_physical_line());
+private:
+    std::string_view take(std::size_t end) {
+        std::string_view line = std::string_view(buffer_).substr(start_, end - start_);
+        start_ = end;
+        if (++number_ == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+        if (!is_valid_utf8(line)) throw io_error(kNotUtf8Stream);
+        return line;
+    }
+
+    // Appends one read to the buffer; false at the end of the file.
+    bool read_more() {
+        const std::size_t filled = buffer_.size();
+        buffer_.resize(filled + kReadBufferBytes);
+        std::size_t got = 0;
+        try {
+            got = read_some(fd_, buffer_.data() + filled, kReadBufferBytes);
+        } catch (const AppError& error) {
+            throw io_error(error.short_form());
+        }
+        buffer_.resize(filled + got);
+        read_bytes_ += got;
+        if (read_bytes_ > kMaxFileBytes) throw AppError(label_ + " is larger than 16 MiB");
+        return got != 0;
+    }
+
+    AppError line_too_long() const {
+        return AppError(label_ + ": line " + std::to_string(number_ + 1) + " is longer than 1 MiB");
+    }
+
+    int fd_;
+    std::string label_;
+    std::string buffer_;
+    std::size_t start_ = 0;  // where the lines not yet taken begin in buffer_
+    std::size_t read_bytes_ = 0;
+};
+
+// ---------------------------------------------------------------- logical lines
+
+class Parser {
+public:
+    // `label` names the text in the messages of the bounds.
+    Parser(Lines& lines, Variables& variables, std::string_view label)
+        : lines_(lines), variables_(variables), label_(label) {}
+
+    void run() {
+        while (const auto line = lines_.next()) parse_logical_line(*line);
+    }
+
+private:
+    // A physical line without its line feed and a carriage return before it.
+    static std::string_view without_line_end(std::string_view raw) {
+        if (raw.ends_with('\n')) {
+            raw.remove_suffix(1);
+            if (raw.ends_with('\r')) raw.remove_suffix(1);
+        }
+        return raw;
+    }
+
+    void parse_logical_line(std::string_view raw) {
+        const std::size_t line_number = lines_.number();
+        std::string line(without_line_end(raw));
         const std::size_t end = trimmed_end(line, 0);
         std::size_t i = skip_whitespace(line, 0, end);
         if (i == end || line[i] == '#') return;
@@ -300,9 +429,8 @@ private:
         const std::size_t value_start = skip_whitespace(line, i + 1, end);
 
         std::string value;
-        if (value_start < end && line[value_start] != '#') value = read_value(line, value_start, start);
-        entries_.push_back(Entry{name, value});
-        earlier_.try_emplace(std::move(name), std::move(value));
+        if (value_start < end && line[value_start] != '#') value = read_value(line, value_start, raw, name, line_number);
+        add_entry(std::move(name), std::move(value), line_number);
     }
 
     static std::string read_name(std::string_view line, std::size_t& i, std::size_t end) {
@@ -313,88 +441,164 @@ private:
     }
 
     // Reads the value from line[value_start], appending physical lines to `line`
-    // while a quote is open. `line_start` is where the logical line began in the text.
-    std::string read_value(std::string& line, std::size_t value_start, std::size_t line_start) {
-        ValueReader reader(substitute_);
+    // while a quote is open. `first_raw` is the logical line's first physical
+    // line as read; `name` and `line_number` serve the message of the bound.
+    std::string read_value(std::string& line, std::size_t value_start, std::string_view first_raw,
+                           const std::string& name, std::size_t line_number) {
+        ValueReader reader(variables_);
         std::size_t fed = value_start;
         std::size_t end = trimmed_end(line, fed);
+        std::string raw;  // the physical lines as read, once the value goes on over the first
         for (;;) {
             reader.feed(line, fed, end);
             if (!reader.quote_open()) break;
             reader.feed(line, end, line.size());  // trailing whitespace inside the quote
             fed = line.size();
-            if (pos_ == text_.size()) {
-                const std::string_view read = text_.substr(line_start);
-                throw line_error(read, read.size());
-            }
+            if (raw.empty()) raw = first_raw;  // before the next line replaces what it views
+            const auto more = lines_.next();
+            if (!more) throw line_error(raw, raw.size());
+            raw += *more;
             line += '\n';
-            line += next_physical_line();
+            line += without_line_end(*more);
             end = trimmed_end(line, fed);
         }
 
         const std::string_view value_part = std::string_view(line).substr(value_start, end - value_start);
         if (const auto fault = reader.fault()) {
-            throw line_error(value_part, count_characters(value_part.substr(0, *fault - value_start)));
+            throw line_error(value_part, count_utf8_characters(value_part.substr(0, *fault - value_start)));
         }
         if (!reader.finish()) throw line_error(value_part, value_part.size() - 1);
-        return reader.value();
+        if (reader.too_long()) {
+            throw AppError(label_ + ": the value of " + name + " on line " + std::to_string(line_number) +
+                           " is longer than 1 MiB after substitution");
+        }
+        return reader.take_value();
     }
 
-    std::string substitution(const std::string& name) const {
+    void add_entry(std::string name, std::string value, std::size_t line_number) {
+        values_bytes_ += value.size();
+        if (values_bytes_ > kMaxValuesBytes) {
+            throw AppError(label_ + ": the values up to line " + std::to_string(line_number) +
+                           " hold more than 16 MiB after substitution");
+        }
+        variables_.add(Entry{std::move(name), std::move(value)});
+    }
+
+    Lines& lines_;
+    Variables& variables_;
+    std::string label_;
+    std::size_t values_bytes_ = 0;
+};
+
+// ---------------------------------------------------------------- parsed text
+
+// Hashes names for lookups by string_view without a copy.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+template <typename Value>
+using NameMap = std::unordered_map<std::string, Value, NameHash, std::equal_to<>>;
+
+// The entries of a text in file order, substituting from `lookup` first, then
+// from the first earlier line that gave the name a value.
+class EntryList final : public Variables {
+public:
+    explicit EntryList(const Lookup& lookup) : lookup_(lookup) {}
+
+    std::string substitution(std::string_view name) const override {
         if (auto value = lookup_(name)) return std::move(*value);
         if (auto earlier = earlier_.find(name); earlier != earlier_.end()) return earlier->second;
         return {};
     }
 
-    std::string_view text_;
-    std::size_t pos_ = 0;
+    void add(Entry entry) override {
+        earlier_.try_emplace(entry.name, entry.value);
+        entries_.push_back(std::move(entry));
+    }
+
+    std::vector<Entry> take() { return std::move(entries_); }
+
+private:
     const Lookup& lookup_;
-    Substitute substitute_;
     std::vector<Entry> entries_;
-    // The first value that a line of this text gave each name.
-    std::unordered_map<std::string, std::string> earlier_;
+    NameMap<std::string> earlier_;
 };
 
-// ---------------------------------------------------------------- the file
 
-// An I/O failure as the reader reports it: the message with itself as cause.
-AppError io_error(std::string_view message) {
-    return AppError::with_causes(std::string(message), {std::string(message)});
-}
+// ---------------------------------------------------------------- the environment
 
-AppError os_io_error(int error_number) { return io_error(os_error_text(error_number)); }
-
-std::string read_file(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) throw os_io_error(errno);
-    std::string content;
-    char buffer[kReadBufferSize];
-    for (;;) {
-        const ssize_t count = ::read(fd, buffer, sizeof buffer);
-        if (count == 0) break;
-        if (count < 0) {
-            if (errno == EINTR) continue;
-            const int error_number = errno;
-            ::close(fd);
-            throw os_io_error(error_number);
+// The process environment, indexed once, taking a file's entries. getenv and
+// setenv search the whole environment on every call, so calling them for each
+// line made loading take time in the square of the number of lines; here
+// names are looked up in the index, and install() places the variables with
+// one new `environ` array.
+class Environment final : public Variables {
+public:
+    Environment() {
+        for (char** variable = environ; *variable != nullptr; ++variable) {
+            const std::string_view text = *variable;
+            const std::size_t equals = text.find('=');
+            if (equals != std::string_view::npos) index_.try_emplace(std::string(text.substr(0, equals)), variables_.size());
+            variables_.push_back(*variable);
         }
-        content.append(buffer, static_cast<std::size_t>(count));
     }
-    ::close(fd);
-    return content;
-}
 
-std::optional<std::string> environment_value(std::string_view name) {
-    if (name.empty() || name.find_first_of(std::string_view("=\0", 2)) != std::string_view::npos) return std::nullopt;
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr || !is_valid_utf8(value)) return std::nullopt;
-    return std::string(value);
-}
+    // The variable's value when it is set and valid UTF-8. Since a line sets
+    // its name unless it is set to such a value, that is the environment's
+    // value first, then the first value that a line gave the name.
+    std::string substitution(std::string_view name) const override {
+        const auto slot = index_.find(name);
+        if (slot == index_.end()) return {};
+        const char* value = value_at(*slot);
+        return is_valid_utf8(value) ? std::string(value) : std::string();
+    }
 
-void set_unless_present(const Entry& entry) {
-    const char* current = std::getenv(entry.name.c_str());
-    if (current != nullptr && is_valid_utf8(current)) return;
-    if (::setenv(entry.name.c_str(), entry.value.c_str(), 1) != 0) throw os_io_error(errno);
+    // Sets the entry's name unless it is set to a valid UTF-8 value; so of
+    // entries with the same name the first is set.
+    void add(Entry entry) override {
+        const auto slot = index_.find(entry.name);
+        if (slot != index_.end() && is_valid_utf8(value_at(*slot))) return;
+        char* variable = strings_.emplace_back(entry.name + "=" + entry.value).data();
+        if (slot != index_.end()) {
+            variables_[slot->second] = variable;
+        } else {
+            index_.emplace(std::move(entry.name), variables_.size());
+            variables_.push_back(variable);
+        }
+        changed_ = true;
+    }
+
+    // Makes `environ` the environment with the variables taken. Returns whether
+    // it changed anything; `environ` then points into this object, which must
+    // live as long as the process.
+    bool install() {
+        if (!changed_) return false;
+        array_ = variables_;
+        array_.push_back(nullptr);
+        environ = array_.data();
+        return true;
+    }
+
+private:
+    const char* value_at(const NameMap<std::size_t>::value_type& slot) const {
+        return variables_[slot.second] + slot.first.size() + 1;
+    }
+
+    std::vector<char*> variables_;
+    NameMap<std::size_t> index_;       // name -> position in variables_
+    std::deque<std::string> strings_;  // the NAME=VALUE texts taken; a deque never moves them
+    std::vector<char*> array_;         // what `environ` points to after install()
+    bool changed_ = false;
+};
+
+// Every Environment that was installed, kept to the end of the process and
+// never destroyed: `environ` points into the last, and may still hold
+// variables of earlier ones.
+std::vector<std::unique_ptr<Environment>>& installed_environments() {
+    static auto* installed = new std::vector<std::unique_ptr<Environment>>();
+    return *installed;
 }
 
 // Whether argv element `arg` can match an option form.
@@ -416,14 +620,25 @@ std::optional<std::string> find_env_path(int argc, const char* const* argv) {
     return std::nullopt;
 }
 
-std::vector<Entry> parse(std::string_view text, const Lookup& lookup) { return Parser(text, lookup).run(); }
+std::vector<Entry> parse(std::string_view text, const Lookup& lookup) {
+    TextLines lines(text);
+    EntryList entries(lookup);
+    Parser(lines, entries, kTextLabel).run();
+    return entries.take();
+}
 
 void load(const std::string& path) {
-    const std::string content = read_file(path);
-    std::string_view text = content;
-    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-    if (!is_valid_utf8(text)) throw io_error(kNotUtf8);
-    for (const Entry& entry : parse(text, environment_value)) set_unless_present(entry);
+    FileDescriptor file;
+    try {
+        file = open_file(path.c_str(), O_RDONLY);
+    } catch (const AppError& error) {
+        throw io_error(error.short_form());
+    }
+    const std::string label = "env file '" + decode_utf8_lossy(path) + "'";
+    FileLines lines(file.get(), label);
+    auto environment = std::make_unique<Environment>();
+    Parser(lines, *environment, label).run();
+    if (environment->install()) installed_environments().push_back(std::move(environment));
 }
 
 }  // namespace quarnel::env_file

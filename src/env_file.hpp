@@ -28,11 +28,14 @@ using Lookup = std::function<std::optional<std::string>(std::string_view)>;
 // Parses dotenv text (the byte-order mark already removed) into its entries in
 // file order. A substitution takes the value from `lookup` first, then the value
 // that an earlier line of the same text gave that name (the first such line).
+// A value may hold 1 MiB after its substitutions, all values 16 MiB.
 std::vector<Entry> parse(std::string_view text, const Lookup& lookup);
 
-// Reads the file, strips a leading UTF-8 byte-order mark, checks that the text is
-// UTF-8, parses it and sets every variable that is not set yet (or is set to a
-// value that is not valid UTF-8).
+// Reads the file line by line (skipping a leading UTF-8 byte-order mark), each
+// line checked to be UTF-8 and parsed before the next is read, so the first
+// faulty line is the one reported; then sets every variable that is not set yet
+// (or is set to a value that is not valid UTF-8). Beyond parse's bounds, a line
+// may hold 1 MiB and the file 16 MiB; the messages of the bounds name the file.
 void load(const std::string& path);
 
 }  // namespace quarnel::env_file

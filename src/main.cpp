@@ -1,13 +1,16 @@
 // The entry: prepares the process, loads the env file named by --env, parses
 // the command line, runs the command and ends with its exit status:
-// 0 success or help/version, 1 a failed command or env file, 2 a command line
-// that does not parse, 101 an HTTP library that cannot be set up.
+// 0 success or help/version, 1 a failed command or env file (or memory
+// running out), 2 a command line that does not parse, 101 an HTTP library that
+// cannot be set up or lacks what the program needs.
 
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
+#include <exception>
+#include <new>
 #include <string>
 #include <variant>
 #include <vector>
@@ -34,6 +37,27 @@ void prepare_process() {
 }
 
 [[noreturn]] void finish(int status) { std::_Exit(status); }
+
+// Running out of memory ends the run like any failed command: one line on
+// standard error (written without allocating) and status 1.
+[[noreturn]] void out_of_memory() {
+    write_stderr("memory allocation failed\n");
+    finish(1);
+}
+
+// A std::bad_alloc that cannot reach main (thrown through a noexcept
+// function or a destructor) ends up here instead of aborting.
+[[noreturn]] void on_terminate() {
+    if (const std::exception_ptr error = std::current_exception()) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::bad_alloc&) {
+            out_of_memory();
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
 
 void load_env_file(int argc, char** argv) {
     const auto path = env_file::find_env_path(argc, argv);
@@ -80,15 +104,20 @@ void set_up_http() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    prepare_process();
-    load_env_file(argc, argv);
-    const cli::Cli cli = parse_command_line(argc, argv);
-    set_up_http();
+    std::set_terminate(on_terminate);
     try {
-        dispatch::run(cli.command);
-    } catch (const AppError& error) {
-        print_line_stderr(error.short_form());
-        finish(1);
+        prepare_process();
+        load_env_file(argc, argv);
+        const cli::Cli cli = parse_command_line(argc, argv);
+        set_up_http();
+        try {
+            dispatch::run(cli.command);
+        } catch (const AppError& error) {
+            print_line_stderr(error.short_form());
+            finish(1);
+        }
+    } catch (const std::bad_alloc&) {
+        out_of_memory();
     }
     return 0;
 }

@@ -8,8 +8,10 @@ quarnel-cli and, for comparison, with curl:
   download-file-upload-content > /dev/null     vs  curl -o /dev/null
   create-file-upload --file FILE               vs  curl -F file=@FILE
 
-Each line shows the wall time, the throughput and the peak resident set size
-(maximum RSS, as GNU time reports it) of the client process. See README.md.
+Each case runs for a number of rounds, the two clients taking turns; each line
+shows the median wall time (and the range), the throughput at the median and
+the largest peak resident set size (maximum RSS, as GNU time reports it) of
+the client process. See README.md.
 """
 
 import argparse
@@ -18,6 +20,7 @@ import json
 import os
 import shutil
 import socket
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -91,6 +94,7 @@ def measure(argv, env, stdout, work):
     Python process would report at least the interpreter's size.
     """
     report = os.path.join(work, "rss.txt")
+    os.sync()  # so that no earlier run's writeback lands in this one
     start = time.monotonic()
     done = subprocess.run([TIME, "-f", "%M", "-o", report] + argv, env=env, stdout=stdout,
                           stderr=subprocess.PIPE)
@@ -105,6 +109,7 @@ def main():
     parser.add_argument("--cli", default="build/quarnel-cli", help="path of quarnel-cli (default: %(default)s)")
     parser.add_argument("--size-mib", type=int, default=1024, help="size of the file moved (default: %(default)s)")
     parser.add_argument("--dir", default=None, help="where the test files go (default: a new temporary directory)")
+    parser.add_argument("--rounds", type=int, default=5, help="runs of each client per case (default: %(default)s)")
     args = parser.parse_args()
     if not os.access(TIME, os.X_OK):
         sys.exit("needs GNU time at %s (apt-get install time)" % TIME)
@@ -130,20 +135,30 @@ def main():
             ("upload", [cli, "create-file-upload", "alice/website", "--file", source],
              ["curl", "-sS", "-H", auth, "-F", "file=@" + source, upload_url], subprocess.DEVNULL),
         ]
-        print("%d MiB over 127.0.0.1" % args.size_mib)
-        print("%-20s %-12s %9s %11s %14s" % ("case", "client", "seconds", "MiB/s", "peak RSS MiB"))
+        print("%d MiB over 127.0.0.1, %d rounds" % (args.size_mib, args.rounds))
+        print("%-20s %-12s %9s %13s %8s %14s" % ("case", "client", "seconds", "range", "MiB/s", "peak RSS MiB"))
         failed = False
         for name, ours, theirs, stdout in cases:
-            for client, argv in (("quarnel-cli", ours), ("curl", theirs)):
-                seconds, rss_kib, status, err = measure(argv, env, stdout, work)
-                if status != 0:
-                    failed = True
-                    print("%-20s %-12s failed (%d): %s" % (name, client, status, err.strip()))
+            clients = (("quarnel-cli", ours), ("curl", theirs))
+            runs = {client: [] for client, _ in clients}
+            for _ in range(args.rounds):
+                for client, argv in clients:
+                    if os.path.exists(target):
+                        os.remove(target)
+                    seconds, rss_kib, status, err = measure(argv, env, stdout, work)
+                    if status != 0:
+                        failed = True
+                        print("%-20s %-12s failed (%d): %s" % (name, client, status, err.strip()))
+                        continue
+                    runs[client].append((seconds, rss_kib))
+            for client, _ in clients:
+                if not runs[client]:
                     continue
-                print("%-20s %-12s %9.2f %11.0f %14.1f" % (name, client, seconds, args.size_mib / seconds,
-                                                            rss_kib / 1024))
-            if os.path.exists(target):
-                os.remove(target)
+                times = [seconds for seconds, _ in runs[client]]
+                median = statistics.median(times)
+                peak = max(rss_kib for _, rss_kib in runs[client])
+                print("%-20s %-12s %9.2f %6.2f-%-6.2f %8.0f %14.1f" % (name, client, median, min(times), max(times),
+                                                                      args.size_mib / median, peak / 1024))
         server.shutdown()
         return 1 if failed else 0
     finally:

@@ -11,7 +11,7 @@
 
 #include "check.hpp"
 #include "cli/cli.hpp"
-#include "cli/matches.hpp"
+#include "cli/engine/matches.hpp"
 
 using namespace quarnel;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/utf8.hpp"
 #include "check.hpp"
 #include "dispatch/event_stream.hpp"
 

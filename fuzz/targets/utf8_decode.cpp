@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "api/utf8.hpp"
+#include "base/utf8.hpp"
 #include "check.hpp"
 
 using namespace quarnel;

@@ -1,11 +1,13 @@
 #include "api/client.hpp"
 
 #include <cstdlib>
+#include <new>
 
 #include "api/error.hpp"
 #include "api/output.hpp"
+#include "api/redirect.hpp"
 #include "api/status.hpp"
-#include "api/utf8.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::api {
 
@@ -93,12 +95,18 @@ std::string base64(std::string_view bytes) {
 
 bool is_success(long status) { return status >= 200 && status <= 299; }
 
+AppError redirect_error(const http::Request& request, std::string reason) {
+    return AppError::with_causes("error following redirect for url (" + request.url + ")", {std::move(reason)});
+}
+
 }  // namespace
 
 ApiClient::ApiClient(url::Url base_url, std::string token)
     : base_url_(std::move(base_url)), token_(std::move(token)) {
     try {
         client_ = std::make_unique<http::Connection>();
+    } catch (const std::bad_alloc&) {
+        throw;
     } catch (const std::exception& error) {
         throw err_build_http_client(error.what());
     }
@@ -156,17 +164,24 @@ http::Request ApiClient::json_request(std::string method, std::string_view path,
 }
 
 http::Result ApiClient::stream(http::Request request, http::ResponseSink& sink) {
-    http::Result result = client_->perform(request, sink);
-    switch (result.failure) {
-    case http::Failure::Send:
-        throw AppError::with_causes("error sending request for url (" + request.url + ")", {result.detail});
-    case http::Failure::Redirect:
-        throw AppError::with_causes("error following redirect for url (" + request.url + ")", {result.detail});
-    case http::Failure::None:
-    case http::Failure::Body:
-        break;
+    for (int redirects = 0;; ++redirects) {
+        http::Result result = client_->perform(request, sink);
+        switch (result.failure) {
+        case http::Failure::Send:
+            throw AppError::with_causes("error sending request for url (" + request.url + ")", {result.detail});
+        case http::Failure::Build:
+            throw AppError::with_causes(std::string(kBuilderError) + " for url (" + request.url + ")",
+                                        {result.detail});
+        case http::Failure::None:
+        case http::Failure::Body:
+            break;
+        }
+        if (!result.redirect_location) return result;
+        if (redirects == http::kMaxRedirects) throw redirect_error(request, "too many redirects");
+        auto next = http::follow_redirect(request, result.redirect_status, *result.redirect_location);
+        if (!next) throw redirect_error(request, "redirect to an unusable target");
+        request = std::move(*next);
     }
-    return result;
 }
 
 Response ApiClient::send(const http::Request& request) {
@@ -241,12 +256,5 @@ void print_json(const json::JsonValue& value) {
 }
 
 void print_json(const RepoForkResponse& value) { print_line_stdout(json::to_compact(value)); }
-
-JsonValue reply_link(std::string_view kind, std::string_view target) {
-    JsonValue link = JsonValue::object();
-    link.set("kind", JsonValue(kind));
-    link.set("target", JsonValue(target));
-    return link;
-}
 
 }  // namespace quarnel::api

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "api/bodies.hpp"
 #include "api/byte_buffer.hpp"
 #include "api/error.hpp"
 #include "api/http.hpp"
 #include "api/json.hpp"
+#include "api/json_body.hpp"
 #include "api/multipart.hpp"
 #include "api/query.hpp"
 #include "api/url.hpp"
@@ -57,8 +57,11 @@ public:
     // GET whose 2xx body is returned as raw bytes.
     std::string get_bytes(std::string_view path);
 
-    // GET whose 2xx body is handed to `sink` as it arrives (downloads, event
-    // streams). The sink's `begin` sees every status; see ApiClient::stream.
+    // The one send path of every request: sends it once, follows redirects
+    // by the rules of api/redirect.hpp, and hands the final answer to `sink`
+    // as it arrives (the status of any answer, then its body). A failed send
+    // or an unusable redirect throws, naming the URL of the request that
+    // failed; a body that breaks off is left to the caller (Failure::Body).
     http::Result stream(http::Request request, http::ResponseSink& sink);
 
     template <class Body>

@@ -1,12 +1,20 @@
 #include "api/http.hpp"
 
+#include <curl/curl.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
 #include <mutex>
+#include <new>
 #include <stdexcept>
+#include <type_traits>
+
+#include "api/redirect.hpp"
+#include "base/ascii.hpp"
 
 namespace quarnel::http {
 
@@ -16,6 +24,7 @@ namespace {
 // request is about to be made, so that --help, --version and command lines
 // that do not parse start as fast as a program without them.
 struct CurlLibrary {
+    curl_version_info_data* (*version_info)(CURLversion age);
     CURLcode (*global_init)(long flags);
     CURL* (*easy_init)();
     CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
@@ -24,16 +33,59 @@ struct CurlLibrary {
     void (*easy_reset)(CURL* handle);
     void (*easy_cleanup)(CURL* handle);
     const char* (*easy_strerror)(CURLcode code);
+    const curl_easyoption* (*easy_option_by_id)(CURLoption id);
     curl_slist* (*slist_append)(curl_slist* list, const char* text);
     void (*slist_free_all)(curl_slist* list);
 };
 
 constexpr const char* kLibraryName = "libcurl.so.4";
 
+// The oldest libcurl with every option used here: CURLOPT_PROTOCOLS_STR came
+// with 7.85.0, CURLOPT_PREREQFUNCTION with 7.80.0.
+constexpr unsigned kOldestVersion = 0x075500;
+constexpr const char* kOldestVersionText = "7.85.0";
+
 template <class Function>
 bool resolve(void* library, const char* name, Function& function) {
     function = reinterpret_cast<Function>(::dlsym(library, name));
     return function != nullptr;
+}
+
+bool resolve_all(void* handle, CurlLibrary& library) {
+    return resolve(handle, "curl_version_info", library.version_info) &&
+           resolve(handle, "curl_global_init", library.global_init) &&
+           resolve(handle, "curl_easy_init", library.easy_init) &&
+           resolve(handle, "curl_easy_setopt", library.easy_setopt) &&
+           resolve(handle, "curl_easy_perform", library.easy_perform) &&
+           resolve(handle, "curl_easy_getinfo", library.easy_getinfo) &&
+           resolve(handle, "curl_easy_reset", library.easy_reset) &&
+           resolve(handle, "curl_easy_cleanup", library.easy_cleanup) &&
+           resolve(handle, "curl_easy_strerror", library.easy_strerror) &&
+           resolve(handle, "curl_easy_option_by_id", library.easy_option_by_id) &&
+           resolve(handle, "curl_slist_append", library.slist_append) &&
+           resolve(handle, "curl_slist_free_all", library.slist_free_all);
+}
+
+bool supports(const curl_version_info_data& info, std::string_view protocol) {
+    for (const char* const* name = info.protocols; name && *name; ++name) {
+        if (protocol == *name) return true;
+    }
+    return false;
+}
+
+// What the library lacks of what this program depends on; empty when nothing.
+std::string missing_feature(const CurlLibrary& library) {
+    // The fields read here are those of the first version of the record.
+    const curl_version_info_data* info = library.version_info(CURLVERSION_FIRST);
+    const std::string name = kLibraryName;
+    if (!info || !info->version) return name + " does not tell its version";
+    if (info->version_num < kOldestVersion) {
+        return name + " is version " + info->version + "; " + kOldestVersionText + " or later is required";
+    }
+    for (const char* protocol : {"http", "https"}) {
+        if (!supports(*info, protocol)) return name + " was built without " + protocol;
+    }
+    return {};
 }
 
 // The library, or nullptr with the reason in `error`.
@@ -47,17 +99,11 @@ const CurlLibrary* load_curl(std::string* error) {
             failure = ::dlerror();
             return;
         }
-        const bool complete = resolve(handle, "curl_global_init", library.global_init) &&
-                              resolve(handle, "curl_easy_init", library.easy_init) &&
-                              resolve(handle, "curl_easy_setopt", library.easy_setopt) &&
-                              resolve(handle, "curl_easy_perform", library.easy_perform) &&
-                              resolve(handle, "curl_easy_getinfo", library.easy_getinfo) &&
-                              resolve(handle, "curl_easy_reset", library.easy_reset) &&
-                              resolve(handle, "curl_easy_cleanup", library.easy_cleanup) &&
-                              resolve(handle, "curl_easy_strerror", library.easy_strerror) &&
-                              resolve(handle, "curl_slist_append", library.slist_append) &&
-                              resolve(handle, "curl_slist_free_all", library.slist_free_all);
-        if (!complete) failure = std::string(kLibraryName) + " lacks a function this program needs";
+        if (!resolve_all(handle, library)) {
+            failure = std::string(kLibraryName) + " lacks a function this program needs";
+            return;
+        }
+        failure = missing_feature(library);
     });
     if (!failure.empty()) {
         if (error) *error = failure;
@@ -73,81 +119,128 @@ const CurlLibrary& curl() {
     return *library;
 }
 
-}  // namespace
+// Whether a value of type T is what libcurl reads for Option. curl.h checks
+// this with a macro around curl_easy_setopt, which a function loaded at run
+// time does not have.
+template <CURLoption Option, class T>
+constexpr bool is_option_type() {
+    constexpr bool is_data_pointer =
+        std::is_null_pointer_v<T> || (std::is_pointer_v<T> && !std::is_function_v<std::remove_pointer_t<T>>);
+    constexpr bool is_function_pointer = std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>;
+    if constexpr (Option < CURLOPTTYPE_OBJECTPOINT) return std::is_same_v<T, long>;
+    else if constexpr (Option < CURLOPTTYPE_FUNCTIONPOINT) return is_data_pointer;
+    else if constexpr (Option < CURLOPTTYPE_OFF_T) return is_function_pointer;
+    else if constexpr (Option < CURLOPTTYPE_BLOB) return std::is_same_v<T, curl_off_t>;
+    else return false;
+}
 
-namespace {
+// Sets options on a handle, each checked for its type at compile time and
+// for its result at run time; the first refusal is kept.
+class Options {
+public:
+    explicit Options(CURL* handle) : handle_(handle) {}
+
+    template <CURLoption Option, class T>
+    void set(T value) {
+        static_assert(is_option_type<Option, T>(), "value of the wrong type for this option");
+        note(Option, curl().easy_setopt(handle_, Option, value));
+    }
+
+    // As set, but an option that this build of the library lacks is skipped.
+    template <CURLoption Option, class T>
+    bool try_set(T value) {
+        static_assert(is_option_type<Option, T>(), "value of the wrong type for this option");
+        const CURLcode code = curl().easy_setopt(handle_, Option, value);
+        if (code == CURLE_NOT_BUILT_IN || code == CURLE_UNKNOWN_OPTION) return false;
+        note(Option, code);
+        return code == CURLE_OK;
+    }
+
+    bool ok() const { return refused_ == CURLE_OK; }
+
+    // "CURLOPT_NAME: the library's text" of the first refused option.
+    std::string failure() const {
+        const curl_easyoption* option = curl().easy_option_by_id(refused_option_);
+        const std::string name = option && option->name ? std::string("CURLOPT_") + option->name
+                                                        : "option " + std::to_string(refused_option_);
+        return name + ": " + curl().easy_strerror(refused_);
+    }
+
+private:
+    void note(CURLoption option, CURLcode code) {
+        if (code == CURLE_OK || refused_ != CURLE_OK) return;
+        if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
+        refused_ = code;
+        refused_option_ = option;
+    }
+
+    CURL* handle_;
+    CURLcode refused_ = CURLE_OK;
+    CURLoption refused_option_ = CURLOPT_LASTENTRY;
+};
 
 constexpr const char* kUserAgent = "quarnel-cli/0.2.0";
 constexpr const char* kCertificateDirectory = "/etc/ssl/certs";
+
+std::string_view trim_blanks(std::string_view text) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    return text;
+}
 
 // State of one transfer, shared with libcurl's callbacks.
 struct Transfer {
     CURL* handle;
     ResponseSink* sink;
     StreamedBody* streamed_body;
-    bool in_head_block = false;
-    bool head_complete = false;  // the final response's head has arrived
-    bool begun = false;
     long block_status = 0;
-    bool block_has_location = false;
+    std::optional<std::string> block_location;
+    bool head_complete = false;  // the head of the answer (not an interim 1xx) has arrived
+    bool is_redirect = false;    // and it is a redirect, whose body is dropped
+    bool begun = false;
+    int sends = 0;
     std::exception_ptr error;
-
-    long status() const {
-        long code = 0;
-        curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &code);
-        return code;
-    }
-
-    std::int64_t content_length() const {
-        curl_off_t length = -1;
-        curl().easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
-        return length;
-    }
 
     void begin_once() {
         if (begun) return;
         begun = true;
-        sink->begin(status(), content_length());
+        long status = 0;
+        curl_off_t length = -1;
+        if (curl().easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK) status = block_status;
+        if (curl().easy_getinfo(handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK) length = -1;
+        sink->begin(status, static_cast<std::int64_t>(length));
     }
 };
 
-bool is_followed_redirect(long status, bool has_location) {
-    const bool redirect = status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
-    return redirect && has_location;
-}
-
-bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size()) return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i]) return false;
-    }
-    return true;
-}
-
-// Watches the header blocks to learn when the head of the final response (not
-// an interim 1xx, not a redirect that is followed) is complete.
+// Watches the header blocks to learn when the head of the answer is complete
+// and whether it is a redirect. Lines after it (trailers) change nothing.
 std::size_t on_header(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
     const std::string_view line(data, size * count);
-    if (starts_with_ignoring_case(line, "http/")) {
-        transfer->in_head_block = true;
-        transfer->head_complete = false;
-        transfer->block_has_location = false;
-        const auto space = line.find(' ');
-        transfer->block_status = space == std::string_view::npos ? 0 : std::atol(line.data() + space + 1);
-    } else if (starts_with_ignoring_case(line, "location:")) {
-        transfer->block_has_location = true;
-    } else if (line == "\r\n" || line == "\n") {
-        transfer->in_head_block = false;
-        const long status = transfer->block_status;
-        const bool interim = status >= 100 && status < 200;
-        transfer->head_complete = !interim && !is_followed_redirect(status, transfer->block_has_location);
+    if (transfer->head_complete) return line.size();
+    try {
+        if (starts_with_ignoring_ascii_case(line, "http/")) {
+            const auto space = line.find(' ');
+            transfer->block_status = space == std::string_view::npos ? 0 : std::atol(line.data() + space + 1);
+            transfer->block_location.reset();
+        } else if (starts_with_ignoring_ascii_case(line, "location:")) {
+            if (!transfer->block_location) transfer->block_location.emplace(trim_blanks(line.substr(9)));
+        } else if (line == "\r\n" || line == "\n") {
+            const long status = transfer->block_status;
+            transfer->head_complete = status >= 200 || status < 100;
+            transfer->is_redirect = transfer->head_complete && is_redirect_status(status) && transfer->block_location;
+        }
+    } catch (...) {
+        transfer->error = std::current_exception();
+        return 0;
     }
-    return size * count;
+    return line.size();
 }
 
 std::size_t on_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto* transfer = static_cast<Transfer*>(user);
+    if (transfer->is_redirect) return size * count;
     try {
         transfer->begin_once();
         transfer->sink->chunk(std::string_view(data, size * count));
@@ -180,107 +273,167 @@ int on_seek(void* user, curl_off_t offset, int origin) {
     return CURL_SEEKFUNC_OK;
 }
 
-bool uses_tls(const std::string& url) { return starts_with_ignoring_case(url, "https:"); }
-
-// libcurl would otherwise parse the whole CA bundle on every run; the hashed
-// directory lets OpenSSL load only the roots a server's chain needs.
-void use_hashed_certificate_directory(CURL* handle) {
-    if (::access(kCertificateDirectory, R_OK | X_OK) != 0) return;
-    curl().easy_setopt(handle, CURLOPT_CAINFO, nullptr);
-    curl().easy_setopt(handle, CURLOPT_CAPATH, kCertificateDirectory);
+// libcurl calls this right before it sends the request. Within one transfer a
+// second call means it is about to send the request again, on a new
+// connection, because the reused one closed without an answer. The server may
+// have acted on the first one, so the transfer ends there.
+int on_before_send(void* user, char*, char*, int, int) {
+    auto* transfer = static_cast<Transfer*>(user);
+    return ++transfer->sends == 1 ? CURL_PREREQFUNC_OK : CURL_PREREQFUNC_ABORT;
 }
 
-void set_method_and_body(CURL* handle, const Request& request) {
+// The options of every transfer, whatever the request.
+void set_fixed_options(Options& options) {
+    options.set<CURLOPT_USERAGENT>(kUserAgent);
+    options.set<CURLOPT_HTTP_VERSION>(static_cast<long>(CURL_HTTP_VERSION_1_1));
+    options.set<CURLOPT_PROTOCOLS_STR>("http,https");
+    options.set<CURLOPT_FOLLOWLOCATION>(0L);
+    // No time-outs: the connect phase would otherwise give up after 300 seconds.
+    options.set<CURLOPT_CONNECTTIMEOUT>(static_cast<long>(INT_MAX / 1000));
+    options.set<CURLOPT_NOSIGNAL>(1L);
+    // The head of a proxy's answer to CONNECT is not the answer to the request.
+    options.set<CURLOPT_SUPPRESS_CONNECT_HEADERS>(1L);
+    options.set<CURLOPT_HEADERFUNCTION>(&on_header);
+    options.set<CURLOPT_WRITEFUNCTION>(&on_body);
+    options.set<CURLOPT_READFUNCTION>(&on_read);
+    options.set<CURLOPT_SEEKFUNCTION>(&on_seek);
+    options.set<CURLOPT_PREREQFUNCTION>(&on_before_send);
+}
+
+bool uses_tls(const std::string& url) { return starts_with_ignoring_ascii_case(url, "https:"); }
+
+// libcurl would otherwise parse the whole CA bundle on every run; the hashed
+// directory lets OpenSSL load only the roots a server's chain needs. A build
+// of the library without it keeps its default.
+void use_hashed_certificate_directory(Options& options) {
+    if (::access(kCertificateDirectory, R_OK | X_OK) != 0) return;
+    if (options.try_set<CURLOPT_CAPATH>(kCertificateDirectory)) options.set<CURLOPT_CAINFO>(nullptr);
+}
+
+void set_method_and_body(Options& options, const Request& request) {
     if (request.method == "GET") {
-        curl().easy_setopt(handle, CURLOPT_HTTPGET, 1L);
+        options.set<CURLOPT_HTTPGET>(1L);
     } else if (request.method == "POST") {
-        curl().easy_setopt(handle, CURLOPT_POST, 1L);
+        options.set<CURLOPT_POST>(1L);
     } else {
-        curl().easy_setopt(handle, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+        options.set<CURLOPT_CUSTOMREQUEST>(request.method.c_str());
     }
     if (request.streamed_body) {
-        curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, request.streamed_body->length);
-        curl().easy_setopt(handle, CURLOPT_READFUNCTION, on_read);
-        curl().easy_setopt(handle, CURLOPT_SEEKFUNCTION, on_seek);
+        options.set<CURLOPT_POSTFIELDSIZE_LARGE>(static_cast<curl_off_t>(request.streamed_body->length));
     } else if (request.body || request.method == "POST") {
         static const std::string kEmpty;
         const std::string& body = request.body ? *request.body : kEmpty;
-        curl().easy_setopt(handle, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
-        curl().easy_setopt(handle, CURLOPT_POSTFIELDS, body.data());
+        options.set<CURLOPT_POSTFIELDSIZE_LARGE>(static_cast<curl_off_t>(body.size()));
+        options.set<CURLOPT_POSTFIELDS>(body.data());
     }
 }
 
-curl_slist* header_list(const Request& request) {
-    curl_slist* list = nullptr;
-    for (const auto& header : request.headers) list = curl().slist_append(list, header.c_str());
+struct HeaderListDeleter {
+    void operator()(curl_slist* list) const { curl().slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, HeaderListDeleter>;
+
+HeaderList header_list(const Request& request) {
+    HeaderList list;
+    const auto append = [&list](const char* header) {
+        curl_slist* longer = curl().slist_append(list.get(), header);
+        if (!longer) throw std::bad_alloc();
+        (void)list.release();
+        list.reset(longer);
+    };
+    for (const auto& header : request.headers) append(header.c_str());
     // libcurl would add "Expect: 100-continue" to large bodies; send them at once.
-    if (request.body || request.streamed_body) list = curl().slist_append(list, "Expect:");
+    if (request.body || request.streamed_body) append("Expect:");
     return list;
 }
 
-Failure classify(CURLcode code, const Transfer& transfer) {
-    if (code == CURLE_OK) return Failure::None;
-    if (code == CURLE_TOO_MANY_REDIRECTS) return Failure::Redirect;
-    // A Location that names another scheme or is no URL at all cannot be followed.
-    const bool unusable_target = code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_URL_MALFORMAT;
-    if (unusable_target && transfer.block_has_location) return Failure::Redirect;
-    return transfer.head_complete ? Failure::Body : Failure::Send;
+std::string describe(CURLcode code, const char* error_text) {
+    return error_text[0] ? error_text : curl().easy_strerror(code);
 }
 
 }  // namespace
+
+struct Connection::Handle {
+    CURL* curl = nullptr;
+    char error_text[CURL_ERROR_SIZE] = {0};
+};
 
 bool global_init(std::string* error) {
     const CurlLibrary* library = load_curl(error);
     if (!library) return false;
     const CURLcode code = library->global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) *error = library->easy_strerror(code);
-    return code == CURLE_OK;
+    if (code != CURLE_OK) {
+        *error = library->easy_strerror(code);
+        return false;
+    }
+    // Every option that each transfer sets must take effect in this build.
+    CURL* probe = library->easy_init();
+    if (!probe) {
+        *error = "failed to create a transfer handle";
+        return false;
+    }
+    Options options(probe);
+    set_fixed_options(options);
+    library->easy_cleanup(probe);
+    if (!options.ok()) *error = std::string(kLibraryName) + " refuses " + options.failure();
+    return options.ok();
 }
 
-Connection::Connection() : handle_(curl().easy_init()) {
-    if (!handle_) throw std::runtime_error("failed to create a transfer handle");
+Connection::Connection() : handle_(std::make_unique<Handle>()) {
+    handle_->curl = curl().easy_init();
+    if (!handle_->curl) throw std::runtime_error("failed to create a transfer handle");
 }
 
-Connection::~Connection() { curl().easy_cleanup(handle_); }
+Connection::~Connection() { curl().easy_cleanup(handle_->curl); }
 
 Result Connection::perform(const Request& request, ResponseSink& sink) {
-    Transfer transfer{handle_, &sink, request.streamed_body, false, false, false, 0, false, nullptr};
-    char error_text[CURL_ERROR_SIZE] = {0};
-    curl().easy_reset(handle_);  // keeps the pooled connections
-    curl().easy_setopt(handle_, CURLOPT_URL, request.url.c_str());
-    curl().easy_setopt(handle_, CURLOPT_ERRORBUFFER, error_text);
-    curl().easy_setopt(handle_, CURLOPT_USERAGENT, kUserAgent);
-    curl().easy_setopt(handle_, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-    curl().easy_setopt(handle_, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl().easy_setopt(handle_, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    curl().easy_setopt(handle_, CURLOPT_FOLLOWLOCATION, 1L);
-    curl().easy_setopt(handle_, CURLOPT_MAXREDIRS, 10L);
-    curl().easy_setopt(handle_, CURLOPT_AUTOREFERER, 1L);
-    // No time-outs: the connect phase would otherwise give up after 300 seconds.
-    curl().easy_setopt(handle_, CURLOPT_CONNECTTIMEOUT, static_cast<long>(INT_MAX / 1000));
-    curl().easy_setopt(handle_, CURLOPT_NOSIGNAL, 1L);
-    curl().easy_setopt(handle_, CURLOPT_HEADERFUNCTION, on_header);
-    curl().easy_setopt(handle_, CURLOPT_HEADERDATA, &transfer);
-    curl().easy_setopt(handle_, CURLOPT_WRITEFUNCTION, on_body);
-    curl().easy_setopt(handle_, CURLOPT_WRITEDATA, &transfer);
-    curl().easy_setopt(handle_, CURLOPT_READDATA, &transfer);
-    curl().easy_setopt(handle_, CURLOPT_SEEKDATA, &transfer);
-    if (uses_tls(request.url)) use_hashed_certificate_directory(handle_);
-    set_method_and_body(handle_, request);
-    curl_slist* headers = header_list(request);
-    curl().easy_setopt(handle_, CURLOPT_HTTPHEADER, headers);
+    CURL* handle = handle_->curl;
+    // Leaves no pointer into this call behind; the pooled connections stay.
+    struct ResetAfterwards {
+        CURL* handle;
+        ~ResetAfterwards() { curl().easy_reset(handle); }
+    } reset_afterwards{handle};
 
-    const CURLcode code = curl().easy_perform(handle_);
-    curl().slist_free_all(headers);
+    Transfer transfer{handle, &sink, request.streamed_body};
+    if (request.streamed_body) request.streamed_body->rewind();
+    handle_->error_text[0] = '\0';
+    Options options(handle);
+    set_fixed_options(options);
+    options.set<CURLOPT_URL>(request.url.c_str());
+    options.set<CURLOPT_ERRORBUFFER>(handle_->error_text);
+    options.set<CURLOPT_HEADERDATA>(static_cast<void*>(&transfer));
+    options.set<CURLOPT_WRITEDATA>(static_cast<void*>(&transfer));
+    options.set<CURLOPT_READDATA>(static_cast<void*>(&transfer));
+    options.set<CURLOPT_SEEKDATA>(static_cast<void*>(&transfer));
+    options.set<CURLOPT_PREREQDATA>(static_cast<void*>(&transfer));
+    if (uses_tls(request.url)) use_hashed_certificate_directory(options);
+    set_method_and_body(options, request);
+    const HeaderList headers = header_list(request);
+    options.set<CURLOPT_HTTPHEADER>(headers.get());
+    if (!options.ok()) return Result{Failure::Build, options.failure()};
+
+    const CURLcode code = curl().easy_perform(handle);
     if (transfer.error) std::rethrow_exception(transfer.error);
+    if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
 
     Result result;
-    result.failure = classify(code, transfer);
-    result.detail = error_text[0] ? error_text : curl().easy_strerror(code);
-    char* final_url = nullptr;
-    curl().easy_getinfo(handle_, CURLINFO_EFFECTIVE_URL, &final_url);
-    result.final_url = final_url ? final_url : request.url;
-    if (result.failure == Failure::None || result.failure == Failure::Body) transfer.begin_once();
+    if (!transfer.head_complete) {
+        result.failure = Failure::Send;
+        result.detail = transfer.sends > 1 ? "the connection closed before an answer; the request is not sent again"
+                                           : describe(code, handle_->error_text);
+        return result;
+    }
+    if (transfer.is_redirect) {
+        // Its body is of no use, also when it broke off.
+        result.redirect_status = transfer.block_status;
+        result.redirect_location = std::move(transfer.block_location);
+        return result;
+    }
+    if (code != CURLE_OK) {
+        result.failure = Failure::Body;
+        result.detail = describe(code, handle_->error_text);
+    }
+    transfer.begin_once();
     return result;
 }
 

@@ -1,14 +1,16 @@
 #pragma once
 // The HTTP transport: one libcurl handle per run, reused for every request so
-// that its connections stay pooled. It sends one request and streams the final
-// response's body to a sink; what the answer means is the caller's business.
-
-#include <curl/curl.h>
+// that its connections stay pooled. It sends one request, exactly once: it
+// follows no redirect (the client does, see api/redirect.hpp) and never sends
+// a request again, not even when a reused connection turns out to be closed.
+// The answer's body is streamed to a sink; what it means is the caller's
+// business. libcurl itself stays inside http.cpp.
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,9 +19,9 @@ namespace quarnel::http {
 
 // A body produced while it is sent (a multipart upload from a file).
 struct StreamedBody {
-    curl_off_t length = 0;
+    std::int64_t length = 0;
     std::function<std::size_t(char* buffer, std::size_t size)> read;  // returns 0 at the end
-    std::function<void()> rewind;  // start over, for a redirect that repeats the body
+    std::function<void()> rewind;  // back to the start: every send starts there
 };
 
 struct Request {
@@ -30,8 +32,8 @@ struct Request {
     StreamedBody* streamed_body = nullptr;
 };
 
-// Receives the final response: `begin` once with its status and the length
-// its head announces (-1 when unknown), then the body in chunks.
+// Receives the answer: `begin` once with its status and Content-Length (-1
+// when unknown), then the body in chunks. A redirect's body never gets here.
 class ResponseSink {
 public:
     virtual ~ResponseSink() = default;
@@ -41,15 +43,18 @@ public:
 
 enum class Failure {
     None,
-    Send,      // no complete response head: connection, TLS, writing the request
-    Redirect,  // too many redirects or an unusable target
-    Body,      // the head arrived but the body broke off
+    Send,   // no complete response head: connection, proxy, TLS, writing the request
+    Body,   // the head arrived but the body broke off
+    Build,  // the library refused an option of the request
 };
 
 struct Result {
     Failure failure = Failure::None;
-    std::string detail;     // libcurl's own description of the failure
-    std::string final_url;  // the URL the last request went to
+    std::string detail;  // the library's own description of the failure
+    // A redirect (is_redirect_status with a Location): its status and
+    // Location, exactly as received. Its body went nowhere.
+    long redirect_status = 0;
+    std::optional<std::string> redirect_location;
 };
 
 class Connection {
@@ -59,15 +64,19 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Sends the request and feeds the final response to `sink`. An exception
-    // thrown by the sink ends the transfer and is rethrown here.
+    // Sends the request once and feeds its answer to `sink`. An exception
+    // thrown by the sink or the streamed body ends the transfer and is
+    // rethrown here; the library running out of memory throws std::bad_alloc.
     Result perform(const Request& request, ResponseSink& sink);
 
 private:
-    CURL* handle_;
+    struct Handle;
+    std::unique_ptr<Handle> handle_;
 };
 
-// Sets up libcurl for the process; false when that fails (with its text in `error`).
+// Loads libcurl and sets it up for the process; false, with the reason in
+// `error`, when that fails or when the library lacks something this program
+// depends on.
 bool global_init(std::string* error);
 
 }  // namespace quarnel::http

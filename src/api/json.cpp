@@ -13,6 +13,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/hex.hpp"
+
 namespace quarnel::json {
 
 namespace {
@@ -268,10 +270,8 @@ void write_escape(Out& out, unsigned char c) {
             return;
         }
     }
-    constexpr std::string_view kHexDigits = "0123456789abcdef";
     out += "u00";
-    out += kHexDigits[c >> 4];
-    out += kHexDigits[c & 0x0f];
+    append_hex_byte(out, c);
 }
 
 template <class Out, class Integer>

@@ -8,25 +8,22 @@
 #include <cstdio>
 
 #include "api/error.hpp"
-#include "api/random.hpp"
+#include "base/hex.hpp"
+#include "base/io.hpp"
+#include "base/random.hpp"
 
 namespace quarnel::api {
 
 namespace {
 
-std::uint64_t random_u64() {
-    std::uint64_t value = 0;
-    fill_random(&value, sizeof value);
-    return value;
-}
-
+// Four groups of 16 random hex digits joined by "-".
 std::string random_boundary() {
+    std::array<unsigned char, 32> bytes{};
+    fill_random(bytes.data(), bytes.size());
     std::string boundary;
-    for (int i = 0; i < 4; ++i) {
-        std::array<char, 17> hex{};
-        std::snprintf(hex.data(), hex.size(), "%016llx", static_cast<unsigned long long>(random_u64()));
-        if (i > 0) boundary += '-';
-        boundary += hex.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i > 0 && i % 8 == 0) boundary += '-';
+        append_hex_byte(boundary, bytes[i]);
     }
     return boundary;
 }
@@ -63,10 +60,20 @@ std::string lower(std::string_view text) {
     return out;
 }
 
+// A control character other than tab, or DEL: never inside a quoted-string.
+bool is_forbidden_in_quotes(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return (byte < 0x20 && byte != '\t') || byte == 0x7F;
+}
+
 // A quoted-string of RFC 9110, returned with its quotes; empty when malformed.
 std::string_view take_quoted(std::string_view& text) {
     std::size_t i = 1;
-    while (i < text.size() && text[i] != '"') i += text[i] == '\\' ? 2 : 1;
+    while (i < text.size() && text[i] != '"') {
+        const std::size_t length = text[i] == '\\' ? 2 : 1;
+        if (i + length > text.size() || is_forbidden_in_quotes(text[i + length - 1])) return {};
+        i += length;
+    }
     if (i >= text.size()) return {};
     const auto quoted = text.substr(0, i + 1);
     text.remove_prefix(i + 1);
@@ -106,6 +113,7 @@ std::optional<std::string> MultipartForm::normalize_media_type(std::string_view 
         text.remove_prefix(1);
         skip_blanks(text);
         if (text.empty()) return normalized;
+        if (text.front() == ';') continue;  // an empty parameter
         const auto name = take_token(text);
         if (name.empty() || text.empty() || text.front() != '=') return std::nullopt;
         text.remove_prefix(1);
@@ -121,13 +129,28 @@ void MultipartForm::append_text(std::string_view text) {
     segments_.back().size = segments_.back().bytes.size();
 }
 
-void MultipartForm::add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
-                                  std::string_view media_type) {
+void MultipartForm::append_file_part_head(std::string_view name, std::string_view file_name,
+                                          std::string_view media_type) {
     append_text("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + std::string(name) +
                 "\"; filename=\"" + escape_quoted(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
                 "\r\n\r\n");
+}
+
+void MultipartForm::add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
+                                  std::string_view media_type) {
+    append_file_part_head(name, file_name, media_type);
     segments_.push_back({std::string(), fd, size});
     append_text("\r\n");
+}
+
+void MultipartForm::add_file_part(std::string_view name, std::string content, std::string_view file_name,
+                                  std::string_view media_type) {
+    append_file_part_head(name, file_name, media_type);
+    // The content keeps a segment of its own, so that no later text is
+    // appended to (and copies) it.
+    const std::uint64_t size = content.size();
+    segments_.push_back({std::move(content), -1, size});
+    segments_.push_back({"\r\n", -1, 2});
 }
 
 void MultipartForm::add_text_part(std::string_view name, std::string_view value) {
@@ -148,7 +171,7 @@ http::StreamedBody MultipartForm::stream() {
     }
     rewind();
     http::StreamedBody body;
-    body.length = static_cast<curl_off_t>(content_length() - boundary_.size() - 6);
+    body.length = static_cast<std::int64_t>(content_length() - boundary_.size() - 6);
     body.read = [this](char* buffer, std::size_t capacity) { return read(buffer, capacity); };
     body.rewind = [this] { rewind(); };
     return body;
@@ -182,14 +205,10 @@ std::size_t MultipartForm::read(char* buffer, std::size_t capacity) {
             offset_ += want;
             return want;
         }
-        const ssize_t got = ::read(segment.fd, buffer, want);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw os_error(errno);
-        }
+        const std::size_t got = read_some(segment.fd, buffer, want);
         if (got == 0) throw AppError("upload file shrank while it was being sent");
-        offset_ += static_cast<std::uint64_t>(got);
-        return static_cast<std::size_t>(got);
+        offset_ += got;
+        return got;
     }
     return 0;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // A multipart/form-data body, written by hand so that its framing is exactly
 // ours: a 67-character random boundary, "Content-Disposition: form-data;
-// name=..." part headers, escaped file names. A file part is streamed from its
-// open file while it is sent, so an upload of any size takes little memory.
+// name=..." part headers, escaped file names. A file part is held in memory or
+// streamed from its open file while it is sent, so that a large upload takes
+// little memory.
 
 #include <sys/types.h>
 
@@ -32,6 +33,9 @@ public:
     // `size` bytes. `media_type` must already be normalized.
     void add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
                        std::string_view media_type);
+    // A file part whose content is held in memory.
+    void add_file_part(std::string_view name, std::string content, std::string_view file_name,
+                       std::string_view media_type);
     void add_text_part(std::string_view name, std::string_view value);
 
     const std::string& boundary() const { return boundary_; }
@@ -51,6 +55,7 @@ private:
     std::size_t read(char* buffer, std::size_t capacity);
     void rewind();
     void append_text(std::string_view text);
+    void append_file_part_head(std::string_view name, std::string_view file_name, std::string_view media_type);
 
     std::string boundary_;
     std::vector<Segment> segments_;

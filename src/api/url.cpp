@@ -1,12 +1,14 @@
 #include "api/url.hpp"
 
-#include <idn2.h>
-
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <limits>
-#include <memory>
+
+#include "api/idna.hpp"
+#include "base/ascii.hpp"
+#include "base/hex.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::url {
 namespace {
@@ -14,34 +16,6 @@ namespace {
 constexpr int kEof = -1;
 
 [[noreturn]] void fail(std::string_view message) { throw UrlError{std::string(message)}; }
-
-bool is_alpha(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(int c) { return c >= '0' && c <= '9'; }
-bool is_alnum(int c) { return is_alpha(c) || is_digit(c); }
-
-int hex_value(int c) {
-    if (is_digit(c)) return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-char to_lower(int c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
-
-std::string lowercase(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (char ch : text) out += to_lower(static_cast<unsigned char>(ch));
-    return out;
-}
-
-bool iequals(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && lowercase(a) == lowercase(b);
-}
-
-bool is_ascii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; });
-}
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -72,13 +46,6 @@ bool needs_encoding(unsigned char c, EncodeSet set) {
     return true;
 }
 
-void append_percent_byte(std::string& out, unsigned char byte) {
-    static constexpr std::string_view kHex = "0123456789ABCDEF";
-    out += '%';
-    out += kHex[byte >> 4];
-    out += kHex[byte & 0x0f];
-}
-
 void append_encoded(std::string& out, int c, EncodeSet set) {
     auto byte = static_cast<unsigned char>(c);
     if (needs_encoding(byte, set)) {
@@ -93,46 +60,6 @@ std::string encode_all(std::string_view text, EncodeSet set) {
     for (char ch : text) append_encoded(out, static_cast<unsigned char>(ch), set);
     return out;
 }
-
-// ---- UTF-8 ------------------------------------------------------------------
-
-// Length of the well-formed UTF-8 sequence at the start of `text`, or 0.
-std::size_t utf8_sequence_length(std::string_view text) {
-    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    unsigned char lead = byte(0);
-    if (lead < 0x80) return 1;
-    std::size_t length = lead >= 0xf0 ? 4 : lead >= 0xe0 ? 3 : lead >= 0xc2 ? 2 : 0;
-    if (length == 0 || lead > 0xf4 || text.size() < length) return 0;
-    unsigned char low = 0x80, high = 0xbf;  // allowed range of the second byte
-    if (lead == 0xe0) low = 0xa0;
-    if (lead == 0xed) high = 0x9f;
-    if (lead == 0xf0) low = 0x90;
-    if (lead == 0xf4) high = 0x8f;
-    if (byte(1) < low || byte(1) > high) return 0;
-    for (std::size_t i = 2; i < length; ++i) {
-        if ((byte(i) & 0xc0) != 0x80) return 0;
-    }
-    return length;
-}
-
-// Replaces each ill-formed byte by U+FFFD, as a conversion to scalar values would.
-std::string to_valid_utf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    while (!text.empty()) {
-        std::size_t length = utf8_sequence_length(text);
-        if (length == 0) {
-            out += "\xEF\xBF\xBD";
-            length = 1;
-        } else {
-            out += text.substr(0, length);
-        }
-        text.remove_prefix(length);
-    }
-    return out;
-}
-
-bool is_valid_utf8(std::string_view text) { return to_valid_utf8(text) == text; }
 
 // ---- schemes ----------------------------------------------------------------
 
@@ -201,8 +128,8 @@ private:
     bool read_piece() {
         unsigned value = 0;
         std::size_t length = 0;
-        while (length < 4 && hex_value(c()) >= 0) {
-            value = value * 16 + static_cast<unsigned>(hex_value(c()));
+        while (length < 4 && hex_digit_value(c()) >= 0) {
+            value = value * 16 + static_cast<unsigned>(hex_digit_value(c()));
             ++at_;
             ++length;
         }
@@ -230,9 +157,9 @@ private:
                 if (c() != '.' || numbers_seen >= 4) fail(kInvalidIpv6);
                 ++at_;
             }
-            if (!is_digit(c())) fail(kInvalidIpv6);
+            if (!is_ascii_digit(c())) fail(kInvalidIpv6);
             std::optional<unsigned> number;
-            while (is_digit(c())) {
+            while (is_ascii_digit(c())) {
                 auto digit = static_cast<unsigned>(c() - '0');
                 if (number == 0u) fail(kInvalidIpv6);
                 number = number.value_or(0) * 10 + digit;
@@ -277,16 +204,13 @@ std::string serialize_ipv6(const Ipv6Address& address) {
         }
         start = end == start ? start + 1 : end;
     }
-    static constexpr std::string_view kHex = "0123456789abcdef";
     std::string out;
     for (std::size_t index = 0; index < 8; ++index) {
         if (compress && index >= *compress && index < *compress + best) {
             if (index == *compress) out += index == 0 ? "::" : ":";
             continue;
         }
-        std::string piece;
-        for (unsigned value = address[index]; piece.empty() || value != 0; value >>= 4) piece.insert(piece.begin(), kHex[value & 0xf]);
-        out += piece;
+        append_hex_number(out, address[index]);
         if (index != 7) out += ':';
     }
     return out;
@@ -307,7 +231,7 @@ std::optional<std::uint64_t> parse_ipv4_number(std::string_view text) {
     }
     std::uint64_t value = 0;
     for (char ch : text) {
-        int digit = hex_value(static_cast<unsigned char>(ch));
+        int digit = hex_digit_value(static_cast<unsigned char>(ch));
         if (digit < 0 || static_cast<unsigned>(digit) >= radix) return std::nullopt;
         value = std::min(value * radix + static_cast<unsigned>(digit), kIpv4Overflow);
     }
@@ -321,7 +245,7 @@ bool ends_in_number(std::string_view domain) {
         parts.pop_back();
     }
     std::string_view last = parts.back();
-    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char ch) { return is_digit(ch); })) return true;
+    if (!last.empty() && std::all_of(last.begin(), last.end(), [](char ch) { return is_ascii_digit(ch); })) return true;
     return parse_ipv4_number(last).has_value();
 }
 
@@ -356,34 +280,23 @@ std::string parse_opaque_host(std::string_view input) {
     return encode_all(input, EncodeSet::C0Control);
 }
 
-bool is_punycode_label(std::string_view label) { return iequals(label.substr(0, 4), "xn--"); }
-
-std::string idna_label_to_ascii(std::string_view label) {
-    if (is_ascii(label) && !is_punycode_label(label)) return lowercase(label);
-    std::string input(label);
-    char* output = nullptr;
-    int rc = idn2_lookup_u8(reinterpret_cast<const std::uint8_t*>(input.c_str()), reinterpret_cast<std::uint8_t**>(&output),
-                            IDN2_NONTRANSITIONAL);
-    if (rc != IDN2_OK) fail(kInvalidDomainName);
-    std::unique_ptr<char, decltype(&idn2_free)> owned(output, &idn2_free);
-    return lowercase(output);
-}
-
-// A name that is all ASCII is only lower-cased; its "xn--" labels pass
-// unchecked. Otherwise libidn2 converts label by label, so
-// that its DNS length and hyphen rules (which UTS #46 leaves off for URLs)
-// cannot reject the plain ASCII labels of a mixed name.
+// An ASCII name is only lower-cased, its "xn--" labels included, as the URL
+// Standard's fast path has it; any other goes through UTS #46 as a whole (its
+// Bidi rule spans the labels).
 std::string domain_to_ascii(const std::string& domain) {
     if (!is_valid_utf8(domain)) fail(kInvalidDomainName);
     std::string ascii;
     if (is_ascii(domain)) {
-        ascii = lowercase(domain);
+        ascii = ascii_lowercase(domain);
     } else {
-        auto labels = split(domain, '.');
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            if (i > 0) ascii += '.';
-            ascii += idna_label_to_ascii(labels[i]);
+        std::optional<std::string> converted;
+        try {
+            converted = idna::to_ascii(domain);
+        } catch (const idna::Unavailable& unavailable) {
+            fail(std::string(kDomainNamesUnavailable) + ": " + unavailable.reason);
         }
+        if (!converted) fail(kInvalidDomainName);
+        ascii = std::move(*converted);
     }
     if (ascii.empty()) fail(kInvalidDomainName);
     return ascii;
@@ -410,7 +323,7 @@ std::string parse_host(std::string_view input, bool is_opaque) {
 // ---- paths ------------------------------------------------------------------
 
 bool is_windows_drive_letter(std::string_view text) {
-    return text.size() == 2 && is_alpha(text[0]) && (text[1] == ':' || text[1] == '|');
+    return text.size() == 2 && is_ascii_alpha(text[0]) && (text[1] == ':' || text[1] == '|');
 }
 
 bool is_normalized_windows_drive_letter(std::string_view text) {
@@ -422,10 +335,10 @@ bool starts_with_windows_drive_letter(std::string_view text) {
            (text.size() == 2 || std::string_view("/\\?#").find(text[2]) != std::string_view::npos);
 }
 
-bool is_single_dot(std::string_view segment) { return segment == "." || iequals(segment, "%2e"); }
+bool is_single_dot(std::string_view segment) { return segment == "." || equals_ignoring_ascii_case(segment, "%2e"); }
 
 bool is_double_dot(std::string_view segment) {
-    std::string lower = lowercase(segment);
+    std::string lower = ascii_lowercase(segment);
     return lower == ".." || lower == ".%2e" || lower == "%2e." || lower == "%2e%2e";
 }
 
@@ -441,7 +354,7 @@ std::string clean_input(std::string_view input) {
     for (char ch : input) {
         if (ch != '\t' && ch != '\n' && ch != '\r') out += ch;
     }
-    return to_valid_utf8(out);
+    return decode_utf8_lossy(out);
 }
 
 class Parser {
@@ -496,8 +409,8 @@ private:
     }
 
     void scheme_start(int c) {
-        if (is_alpha(c)) {
-            buffer_ += to_lower(c);
+        if (is_ascii_alpha(c)) {
+            buffer_ += to_ascii_lower(static_cast<char>(c));
             state_ = State::Scheme;
         } else {
             state_ = State::NoScheme;
@@ -506,8 +419,8 @@ private:
     }
 
     void scheme(int c) {
-        if (is_alnum(c) || c == '+' || c == '-' || c == '.') {
-            buffer_ += to_lower(c);
+        if (is_ascii_alnum(c) || c == '+' || c == '-' || c == '.') {
+            buffer_ += to_ascii_lower(static_cast<char>(c));
         } else if (c == ':') {
             url_.scheme = std::exchange(buffer_, {});
             enter_after_scheme();
@@ -669,7 +582,7 @@ private:
     }
 
     void port(int c) {
-        if (is_digit(c)) {
+        if (is_ascii_digit(c)) {
             buffer_ += static_cast<char>(c);
             return;
         }
@@ -892,7 +805,7 @@ std::string form_urlencode(std::string_view text) {
     out.reserve(text.size());
     for (char ch : text) {
         auto byte = static_cast<unsigned char>(ch);
-        if (is_alnum(byte) || ch == '*' || ch == '-' || ch == '.' || ch == '_') {
+        if (is_ascii_alnum(byte) || ch == '*' || ch == '-' || ch == '.' || ch == '_') {
             out += ch;
         } else if (ch == ' ') {
             out += '+';
@@ -912,13 +825,18 @@ void append_query_pairs(Url& url, const std::vector<std::pair<std::string, std::
     }
 }
 
+void append_percent_byte(std::string& out, unsigned char byte) {
+    out += '%';
+    append_hex_byte(out, byte, HexCase::Upper);
+}
+
 std::string percent_decode(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
         bool escape = text[i] == '%' && i + 2 < text.size();
-        int high = escape ? hex_value(static_cast<unsigned char>(text[i + 1])) : -1;
-        int low = escape ? hex_value(static_cast<unsigned char>(text[i + 2])) : -1;
+        int high = escape ? hex_digit_value(static_cast<unsigned char>(text[i + 1])) : -1;
+        int low = escape ? hex_digit_value(static_cast<unsigned char>(text[i + 2])) : -1;
         if (high >= 0 && low >= 0) {
             out += static_cast<char>(high * 16 + low);
             i += 2;

@@ -1,7 +1,7 @@
 #pragma once
 // URL parsing and serialization after the WHATWG URL Standard's basic URL
 // parser, plus the application/x-www-form-urlencoded serializer used for
-// request queries. Domain names go through libidn2 (UTS #46, non-transitional).
+// request queries. Domain names that are not ASCII go through UTS #46 (api/idna).
 
 #include <cstdint>
 #include <optional>
@@ -42,6 +42,8 @@ inline constexpr std::string_view kInvalidDomainCharacter = "invalid domain char
 inline constexpr std::string_view kRelativeWithoutBase = "relative URL without a base";
 inline constexpr std::string_view kCannotBeABaseBase = "relative URL with a cannot-be-a-base base";
 inline constexpr std::string_view kTooLong = "URLs more than 4 GB are not supported";
+// A name that is not ASCII when ICU cannot be loaded; the reason follows after ": ".
+inline constexpr std::string_view kDomainNamesUnavailable = "cannot load ICU for international domain names";
 
 // Parses `input` (UTF-8), resolved against `base` when given. Throws UrlError.
 Url parse(std::string_view input, const Url* base = nullptr);
@@ -61,6 +63,9 @@ std::string form_urlencode(std::string_view text);
 // after an existing non-empty query joined by '&'; creates the query when there
 // is none, so an empty list leaves an empty query behind.
 void append_query_pairs(Url& url, const std::vector<std::pair<std::string, std::string>>& pairs);
+
+// "%XX" with upper-case hex digits for one byte.
+void append_percent_byte(std::string& out, unsigned char byte);
 
 // Replaces every %XX (hex digits in either case) by its byte; other bytes,
 // including a '%' not followed by two hex digits, stay.

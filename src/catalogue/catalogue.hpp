@@ -1,166 +1,193 @@
 #pragma once
-// The 114 subcommand definitions, one object each, defined in the family file
-// named beside each group below; `catalogue()` lists them in catalogue order,
-// which is also the order of the `Command` variants and of the dispatcher arms.
+// The catalogue: every subcommand in catalogue order. This list is the one
+// place that orders them; the `Command` variant, the lookup by name, the count
+// and the dispatcher's arms (dispatch/arms.hpp) are all made from it. Each
+// record, with its texts and its arguments bound to its fields, stands in the
+// family file included below.
 
 #include <array>
+#include <cstddef>
 #include <span>
+#include <type_traits>
 
-#include "cli/definition.hpp"
+#include "catalogue/api_tokens.hpp"
+#include "catalogue/branch_protections.hpp"
+#include "catalogue/events.hpp"
+#include "catalogue/forks.hpp"
+#include "catalogue/invites_and_limits.hpp"
+#include "catalogue/locks.hpp"
+#include "catalogue/pull_reviews.hpp"
+#include "catalogue/pulls.hpp"
+#include "catalogue/replies.hpp"
+#include "catalogue/repos.hpp"
+#include "catalogue/site.hpp"
+#include "catalogue/skills.hpp"
+#include "catalogue/teams.hpp"
+#include "catalogue/threads.hpp"
+#include "catalogue/timers.hpp"
+#include "catalogue/uploads.hpp"
+#include "catalogue/users.hpp"
+#include "cli/engine/definition.hpp"
+
+// X(Record) for the record of every subcommand, in catalogue order.
+#define QUARNEL_SUBCOMMANDS(X)        \
+    X(ListUsers)                      \
+    X(GetSelf)                        \
+    X(GetSiteSettings)                \
+    X(UpdateSiteSettings)             \
+    X(ListEvents)                     \
+    X(GetEvent)                       \
+    X(TailEvents)                     \
+    X(GetUser)                        \
+    X(GetUserActivity)                \
+    X(PingUser)                       \
+    X(CreateUser)                     \
+    X(UpdateUser)                     \
+    X(UpdateUserActivity)             \
+    X(DeleteUser)                     \
+    X(ListTeams)                      \
+    X(GetTeam)                        \
+    X(GetTeamActivity)                \
+    X(CreateTeam)                     \
+    X(UpdateTeam)                     \
+    X(DeleteTeam)                     \
+    X(ListMembers)                    \
+    X(CreateMember)                   \
+    X(UpdateMember)                   \
+    X(DeleteMember)                   \
+    X(ListRepos)                      \
+    X(GetRepo)                        \
+    X(CreateRepo)                     \
+    X(UpdateRepo)                     \
+    X(ListUserSkills)                 \
+    X(GetUserSkill)                   \
+    X(CreateUserSkill)                \
+    X(UpdateUserSkill)                \
+    X(DeleteUserSkill)                \
+    X(ListTeamSkills)                 \
+    X(GetTeamSkill)                   \
+    X(CreateTeamSkill)                \
+    X(UpdateTeamSkill)                \
+    X(DeleteTeamSkill)                \
+    X(ListRepoSkills)                 \
+    X(GetRepoSkill)                   \
+    X(CreateRepoSkill)                \
+    X(UpdateRepoSkill)                \
+    X(DeleteRepoSkill)                \
+    X(ListFileUploads)                \
+    X(GetFileUpload)                  \
+    X(CreateFileUpload)               \
+    X(UpdateFileUpload)               \
+    X(DeleteFileUpload)               \
+    X(DownloadFileUploadContent)      \
+    X(AttachFile)                     \
+    X(DetachFile)                     \
+    X(ListSignupInvites)              \
+    X(GetSignupInvite)                \
+    X(CreateSignupInvite)             \
+    X(UpdateSignupInvite)             \
+    X(DeleteSignupInvite)             \
+    X(ListRateLimits)                 \
+    X(GetRateLimit)                   \
+    X(CreateRateLimit)                \
+    X(UpdateRateLimit)                \
+    X(DeleteRateLimit)                \
+    X(ListThreads)                    \
+    X(CreateThread)                   \
+    X(UpdateThread)                   \
+    X(DeleteThread)                   \
+    X(GetThread)                      \
+    X(GetThreadTree)                  \
+    X(CreateReply)                    \
+    X(ListReplies)                    \
+    X(ListThreadParticipants)         \
+    X(GetReply)                       \
+    X(UpdateReply)                    \
+    X(DeleteReply)                    \
+    X(ListReplyVersions)              \
+    X(GetReplyVersion)                \
+    X(DeleteReplyVersion)             \
+    X(ListUserHistory)                \
+    X(CreateFork)                     \
+    X(ListForks)                      \
+    X(GetFork)                        \
+    X(CreatePull)                     \
+    X(ListPulls)                      \
+    X(GetPull)                        \
+    X(UpdatePull)                     \
+    X(UpdatePullStatus)               \
+    X(MergePull)                      \
+    X(GetPullProtection)              \
+    X(ListBranchProtections)          \
+    X(GetBranchProtection)            \
+    X(AcquireLock)                    \
+    X(GetLockTicket)                  \
+    X(HeartbeatLockTicket)            \
+    X(ReleaseLockTicket)              \
+    X(ListTimers)                     \
+    X(GetTimer)                       \
+    X(CreateTimer)                    \
+    X(UpdateTimer)                    \
+    X(DeleteTimer)                    \
+    X(CreateBranchProtection)         \
+    X(UpdateBranchProtection)         \
+    X(DeleteBranchProtection)         \
+    X(ListBranchProtectionApprovers)  \
+    X(CreateBranchProtectionApprover) \
+    X(DeleteBranchProtectionApprover) \
+    X(ListPullReviews)                \
+    X(GetPullReview)                  \
+    X(CreatePullReview)               \
+    X(UpdatePullReview)               \
+    X(DeletePullReview)               \
+    X(GetApiToken)                    \
+    X(ListApiTokens)                  \
+    X(CreateApiToken)                 \
+    X(RevokeApiToken)                 \
+    X(DeleteApiToken)
 
 namespace quarnel::catalogue {
 
-// site.cpp
-extern const cli::SubcommandDef list_users;
-extern const cli::SubcommandDef get_self;
-extern const cli::SubcommandDef get_site_settings;
-extern const cli::SubcommandDef update_site_settings;
+// A list of record types, in order.
+template <class... Records>
+struct RecordList {
+    static constexpr std::size_t size = sizeof...(Records);
 
-// events.cpp
-extern const cli::SubcommandDef list_events;
-extern const cli::SubcommandDef get_event;
-extern const cli::SubcommandDef tail_events;
+    // `Into<Records...>`, as in `Subcommands::into<std::variant>`.
+    template <template <class...> class Into>
+    using into = Into<Records...>;
 
-// users.cpp
-extern const cli::SubcommandDef get_user;
-extern const cli::SubcommandDef get_user_activity;
-extern const cli::SubcommandDef ping_user;
-extern const cli::SubcommandDef create_user;
-extern const cli::SubcommandDef update_user;
-extern const cli::SubcommandDef update_user_activity;
-extern const cli::SubcommandDef delete_user;
-extern const cli::SubcommandDef list_user_history;
+    // The position of `Record` in the list; `size` when it is not in it.
+    template <class Record>
+    static constexpr std::size_t position_of() {
+        constexpr std::array<bool, sizeof...(Records)> same{std::is_same_v<Record, Records>...};
+        for (std::size_t i = 0; i < same.size(); ++i) {
+            if (same[i]) return i;
+        }
+        return size;
+    }
+};
 
-// teams.cpp
-extern const cli::SubcommandDef list_teams;
-extern const cli::SubcommandDef get_team;
-extern const cli::SubcommandDef get_team_activity;
-extern const cli::SubcommandDef create_team;
-extern const cli::SubcommandDef update_team;
-extern const cli::SubcommandDef delete_team;
-extern const cli::SubcommandDef list_members;
-extern const cli::SubcommandDef create_member;
-extern const cli::SubcommandDef update_member;
-extern const cli::SubcommandDef delete_member;
+namespace detail {
 
-// repos.cpp
-extern const cli::SubcommandDef list_repos;
-extern const cli::SubcommandDef get_repo;
-extern const cli::SubcommandDef create_repo;
-extern const cli::SubcommandDef update_repo;
+// The expansion below puts a comma before every record, so it opens with a
+// placeholder that this alias drops.
+template <class Placeholder, class... Records>
+using ListAfter = RecordList<Records...>;
 
-// skills.cpp
-extern const cli::SubcommandDef list_user_skills;
-extern const cli::SubcommandDef get_user_skill;
-extern const cli::SubcommandDef create_user_skill;
-extern const cli::SubcommandDef update_user_skill;
-extern const cli::SubcommandDef delete_user_skill;
-extern const cli::SubcommandDef list_team_skills;
-extern const cli::SubcommandDef get_team_skill;
-extern const cli::SubcommandDef create_team_skill;
-extern const cli::SubcommandDef update_team_skill;
-extern const cli::SubcommandDef delete_team_skill;
-extern const cli::SubcommandDef list_repo_skills;
-extern const cli::SubcommandDef get_repo_skill;
-extern const cli::SubcommandDef create_repo_skill;
-extern const cli::SubcommandDef update_repo_skill;
-extern const cli::SubcommandDef delete_repo_skill;
+}  // namespace detail
 
-// uploads.cpp
-extern const cli::SubcommandDef list_file_uploads;
-extern const cli::SubcommandDef get_file_upload;
-extern const cli::SubcommandDef create_file_upload;
-extern const cli::SubcommandDef update_file_upload;
-extern const cli::SubcommandDef delete_file_upload;
-extern const cli::SubcommandDef download_file_upload_content;
-extern const cli::SubcommandDef attach_file;
-extern const cli::SubcommandDef detach_file;
+#define QUARNEL_COMMA_RECORD(Record) , cli::Record
+using Subcommands = detail::ListAfter<void QUARNEL_SUBCOMMANDS(QUARNEL_COMMA_RECORD)>;
+#undef QUARNEL_COMMA_RECORD
 
-// invites_and_limits.cpp
-extern const cli::SubcommandDef list_signup_invites;
-extern const cli::SubcommandDef get_signup_invite;
-extern const cli::SubcommandDef create_signup_invite;
-extern const cli::SubcommandDef update_signup_invite;
-extern const cli::SubcommandDef delete_signup_invite;
-extern const cli::SubcommandDef list_rate_limits;
-extern const cli::SubcommandDef get_rate_limit;
-extern const cli::SubcommandDef create_rate_limit;
-extern const cli::SubcommandDef update_rate_limit;
-extern const cli::SubcommandDef delete_rate_limit;
+inline constexpr std::size_t kSubcommandCount = Subcommands::size;
 
-// threads.cpp
-extern const cli::SubcommandDef list_threads;
-extern const cli::SubcommandDef create_thread;
-extern const cli::SubcommandDef update_thread;
-extern const cli::SubcommandDef delete_thread;
-extern const cli::SubcommandDef get_thread;
-extern const cli::SubcommandDef get_thread_tree;
+// The position of a subcommand's record in catalogue order.
+template <class Record>
+inline constexpr std::size_t position_of = Subcommands::position_of<Record>();
 
-// replies.cpp
-extern const cli::SubcommandDef create_reply;
-extern const cli::SubcommandDef list_replies;
-extern const cli::SubcommandDef list_thread_participants;
-extern const cli::SubcommandDef get_reply;
-extern const cli::SubcommandDef update_reply;
-extern const cli::SubcommandDef delete_reply;
-extern const cli::SubcommandDef list_reply_versions;
-extern const cli::SubcommandDef get_reply_version;
-extern const cli::SubcommandDef delete_reply_version;
-
-// forks.cpp
-extern const cli::SubcommandDef create_fork;
-extern const cli::SubcommandDef list_forks;
-extern const cli::SubcommandDef get_fork;
-
-// pulls.cpp
-extern const cli::SubcommandDef create_pull;
-extern const cli::SubcommandDef list_pulls;
-extern const cli::SubcommandDef get_pull;
-extern const cli::SubcommandDef update_pull;
-extern const cli::SubcommandDef update_pull_status;
-extern const cli::SubcommandDef merge_pull;
-extern const cli::SubcommandDef get_pull_protection;
-
-// branch_protections.cpp
-extern const cli::SubcommandDef list_branch_protections;
-extern const cli::SubcommandDef get_branch_protection;
-extern const cli::SubcommandDef create_branch_protection;
-extern const cli::SubcommandDef update_branch_protection;
-extern const cli::SubcommandDef delete_branch_protection;
-extern const cli::SubcommandDef list_branch_protection_approvers;
-extern const cli::SubcommandDef create_branch_protection_approver;
-extern const cli::SubcommandDef delete_branch_protection_approver;
-
-// locks.cpp
-extern const cli::SubcommandDef acquire_lock;
-extern const cli::SubcommandDef get_lock_ticket;
-extern const cli::SubcommandDef heartbeat_lock_ticket;
-extern const cli::SubcommandDef release_lock_ticket;
-
-// timers.cpp
-extern const cli::SubcommandDef list_timers;
-extern const cli::SubcommandDef get_timer;
-extern const cli::SubcommandDef create_timer;
-extern const cli::SubcommandDef update_timer;
-extern const cli::SubcommandDef delete_timer;
-
-// pull_reviews.cpp
-extern const cli::SubcommandDef list_pull_reviews;
-extern const cli::SubcommandDef get_pull_review;
-extern const cli::SubcommandDef create_pull_review;
-extern const cli::SubcommandDef update_pull_review;
-extern const cli::SubcommandDef delete_pull_review;
-
-// api_tokens.cpp
-extern const cli::SubcommandDef get_api_token;
-extern const cli::SubcommandDef list_api_tokens;
-extern const cli::SubcommandDef create_api_token;
-extern const cli::SubcommandDef revoke_api_token;
-extern const cli::SubcommandDef delete_api_token;
-
-inline constexpr std::size_t kSubcommandCount = 114;
-
-// All subcommands in catalogue order.
+// The definitions of all subcommands in catalogue order.
 std::span<const cli::SubcommandDef* const> catalogue();
 
 }  // namespace quarnel::catalogue

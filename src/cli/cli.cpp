@@ -1,6 +1,6 @@
 #include "cli/cli.hpp"
 
-#include "cli/take.hpp"
+#include "cli/engine/take.hpp"
 
 namespace quarnel::cli {
 

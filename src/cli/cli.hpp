@@ -5,7 +5,7 @@
 #include <string>
 
 #include "cli/command.hpp"
-#include "cli/parser.hpp"
+#include "cli/engine/parser.hpp"
 
 namespace quarnel::cli {
 

@@ -1,10 +1,15 @@
 #pragma once
 // Value enumerations and sort keys of the command line. Each accepts exactly its
 // lower-case texts, in the order declared, and is sent to the API as that text.
+// The parser engine learns them through `ValueTraits`, specialised at the end.
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
+
+#include "cli/engine/definition.hpp"
+#include "cli/engine/value_traits.hpp"
 
 namespace quarnel::cli {
 
@@ -69,6 +74,56 @@ constexpr std::optional<E> from_text(std::string_view text) {
     }
     return std::nullopt;
 }
+
+// Sort keys give the parser no list of values; a text that is none of their
+// keys is refused with the key's own message.
+template <class E>
+struct SortKeyRefusal;
+
+template <>
+struct SortKeyRefusal<ThreadSort> {
+    static constexpr std::string_view message = "sort must be one of: activity, -activity, created, -created";
+};
+
+template <>
+struct SortKeyRefusal<SignupInviteSort> {
+    static constexpr std::string_view message =
+        "sort must be one of: created, -created, accepted, -accepted, expires, -expires";
+};
+
+template <class E>
+concept ValueEnumeration = requires { ValueNames<E>::names; };
+
+template <class E>
+concept SortKey = ValueEnumeration<E> && requires { SortKeyRefusal<E>::message; };
+
+namespace detail {
+
+template <SortKey E>
+std::string_view check_sort_key(std::string_view text) {
+    return from_text<E>(text) ? std::string_view{} : SortKeyRefusal<E>::message;
+}
+
+template <ValueEnumeration E>
+constexpr ValueType make_value_type() {
+    if constexpr (SortKey<E>) {
+        return ValueType{.name = ValueNames<E>::name, .kind = ValueKind::SortKey, .check = &check_sort_key<E>};
+    } else {
+        return ValueType{.name = ValueNames<E>::name, .kind = ValueKind::Enum, .possible_values = ValueNames<E>::names};
+    }
+}
+
+}  // namespace detail
+
+// The value type of an enumeration or sort key.
+template <ValueEnumeration E>
+inline constexpr ValueType value_type_of = detail::make_value_type<E>();
+
+template <ValueEnumeration E>
+struct ValueTraits<E> {
+    static constexpr const ValueType& type = value_type_of<E>;
+    static std::optional<E> convert(const std::string& stored) { return from_text<E>(stored); }
+};
 
 // Default texts made once per process from typed values.
 std::string_view default_text_require_num_approvals();  // "0"

@@ -9,6 +9,16 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct CreateApiTokenBody {
+    Text name;
+    OptText expires_at, username;
+    void write(json::ObjectWriter& w) const {
+        w.field("name", name).field("expires_at", expires_at).field("username", username);
+    }
+};
+
 // The token that authenticates the request is named "self" by the API.
 constexpr std::string_view kCurrentToken = "self";
 
@@ -35,9 +45,9 @@ void execute(ApiClient& client, const cli::ListApiTokens& command) {
 }
 
 void execute(ApiClient& client, const cli::CreateApiToken& command) {
-    client.post_json("api-tokens", api::CreateApiTokenBody{.name = command.name,
-                                                           .expires_at = command.expires_at,
-                                                           .username = command.username});
+    client.post_json(
+        "api-tokens",
+        CreateApiTokenBody{.name = command.name, .expires_at = command.expires_at, .username = command.username});
 }
 
 void execute(ApiClient& client, const cli::RevokeApiToken& command) {

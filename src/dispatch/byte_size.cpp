@@ -8,6 +8,11 @@
 #include <limits>
 #include <optional>
 
+#include "base/ascii.hpp"
+#include "base/hex.hpp"
+#include "base/printable.hpp"
+#include "base/utf8.hpp"
+
 namespace quarnel::dispatch {
 
 namespace {
@@ -32,40 +37,7 @@ std::string two_decimals(double value) {
     return std::string(buffer.data(), end.ptr);
 }
 
-// ---- UTF-8 and quoting ----
-
-struct CodePoint {
-    char32_t value;
-    std::size_t length;
-};
-
-// The character that starts at `pos`; a byte that starts no well-formed
-// sequence is taken alone as U+FFFD.
-CodePoint decode_at(std::string_view text, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(text[pos]);
-    std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-    if (length == 0 || pos + length > text.size()) return {U'\uFFFD', 1};
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(text[pos + i]);
-        if ((next & 0xC0) != 0x80) return {U'\uFFFD', 1};
-        value = (value << 6) | (next & 0x3F);
-    }
-    return {value, length};
-}
-
-bool is_unicode_whitespace(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F || c == 0x3000;
-}
-
-// Control characters, separators other than the space, and the invisible
-// formatting characters: what a reader could not see in a quoted text.
-bool is_unprintable(char32_t c) {
-    return c < 0x20 || (c >= 0x7F && c <= 0x9F) || (c != 0x20 && is_unicode_whitespace(c)) || c == 0xAD ||
-           (c >= 0x200B && c <= 0x200F) || (c >= 0x202A && c <= 0x202E) || (c >= 0x2060 && c <= 0x2064) ||
-           c == 0xFEFF;
-}
+// ---- quoting ----
 
 std::string escaped_character(char32_t c) {
     switch (c) {
@@ -77,9 +49,9 @@ std::string escaped_character(char32_t c) {
         case U'\0': return "\\0";
         default: break;
     }
-    std::array<char, 16> hex{};
-    const auto end = std::to_chars(hex.data(), hex.data() + hex.size(), static_cast<std::uint32_t>(c), 16);
-    return "\\u{" + std::string(hex.data(), end.ptr) + "}";
+    std::string escape = "\\u{";
+    append_hex_number(escape, c);
+    return escape + "}";
 }
 
 // `text` in double quotes, with quotes, backslashes and unprintable
@@ -87,9 +59,9 @@ std::string escaped_character(char32_t c) {
 std::string quoted(std::string_view text) {
     std::string out = "\"";
     for (std::size_t pos = 0; pos < text.size();) {
-        const CodePoint c = decode_at(text, pos);
-        if (c.value == U'"' || c.value == U'\\' || is_unprintable(c.value)) {
-            out += escaped_character(c.value);
+        const Utf8Char c = decode_utf8_char(text, pos);
+        if (c.code_point == U'"' || c.code_point == U'\\' || is_unprintable(c.code_point)) {
+            out += escaped_character(c.code_point);
         } else {
             out += text.substr(pos, c.length);
         }
@@ -98,13 +70,13 @@ std::string quoted(std::string_view text) {
     return out + "\"";
 }
 
-// The first three bytes of `text`, extended to the end of the character they
-// stop in, and "..." when that leaves anything out.
+// A text longer than three bytes as its first three bytes, extended to the end
+// of the character they stop in, and "..." (even when that extension reaches
+// the end of the text).
 std::string shortened(std::string_view text) {
     if (text.size() <= 3) return std::string(text);
     std::size_t end = 0;
-    while (end < 3) end += decode_at(text, end).length;
-    if (end >= text.size()) return std::string(text);
+    while (end < 3) end += decode_utf8_char(text, end).length;
     return std::string(text.substr(0, end)) + "...";
 }
 
@@ -146,18 +118,9 @@ constexpr std::array<Unit, 25> kUnits = {{
     {"eib", kKibi * kKibi * kKibi * kKibi * kKibi * kKibi},
 }};
 
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equal_ignoring_ascii_case(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](char x, char y) { return ascii_lower(x) == ascii_lower(y); });
-}
-
 std::optional<double> unit_factor(std::string_view unit) {
     for (const Unit& known : kUnits) {
-        if (equal_ignoring_ascii_case(unit, known.name)) return known.factor;
+        if (equals_ignoring_ascii_case(unit, known.name)) return known.factor;
     }
     return std::nullopt;
 }
@@ -165,7 +128,7 @@ std::optional<double> unit_factor(std::string_view unit) {
 // ASCII digits only, after at most one '+', within the unsigned 64-bit range.
 std::optional<std::uint64_t> plain_count(std::string_view text) {
     if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-    if (text.empty() || !std::all_of(text.begin(), text.end(), is_digit)) return std::nullopt;
+    if (!is_ascii_digits(text)) return std::nullopt;
     std::uint64_t value = 0;
     const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc{}) return std::nullopt;
@@ -209,8 +172,8 @@ std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text)
 
     std::size_t unit_start = number_end;
     while (unit_start < text.size()) {
-        const CodePoint c = decode_at(text, unit_start);
-        if (!is_unicode_whitespace(c.value)) break;
+        const Utf8Char c = decode_utf8_char(text, unit_start);
+        if (!is_unicode_whitespace(c.code_point)) break;
         unit_start += c.length;
     }
     const std::string_view unit = text.substr(unit_start);

@@ -1,14 +1,22 @@
 #pragma once
-// Small conversions shared by the arms.
+// Small conversions shared by the arms, and what their request bodies are made of.
 
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "api/json.hpp"
 #include "api/query.hpp"
 #include "cli/groups.hpp"
 #include "cli/values.hpp"
 
 namespace quarnel::dispatch {
+
+// A request body is a record with a `write(json::ObjectWriter&)` that writes
+// its fields in the order of the keys on the wire; an absent optional field is
+// left out. Bodies borrow their texts from the command for the one request.
+using Text = std::string_view;
+using OptText = std::optional<std::string_view>;
 
 // "page", then "per_page", each only when given.
 inline api::QueryPairs query_pairs(const cli::PagingArgs& paging) {

@@ -1,10 +1,13 @@
 #pragma once
-// Downloads streamed as they arrive, in bounded memory, and all or nothing:
-// a body that breaks off leaves no partial result behind. Also the small file
-// helpers that uploads share with them.
+// Downloads, all or nothing and in bounded memory: the body goes first to a
+// spool, a file without a name in the temporary folder, and reaches its
+// destination only once it is complete. A body that breaks off touches nothing.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
+
+#include "base/fd.hpp"
 
 namespace quarnel::api {
 class ApiClient;
@@ -12,44 +15,20 @@ class ApiClient;
 
 namespace quarnel::dispatch {
 
-// GET `path` and store its 2xx body at `target`. The bytes go to a new file
-// beside the target (created exclusively once the answer's head has arrived),
-// which is renamed over the target only when the whole body is there; on any
-// failure it is removed and the target stays as it was. An existing target
-// that is not a regular file (a device, a pipe) is written in place.
+// GET `path` and store its 2xx body at `target`, opened as any program would
+// create or overwrite a file (created if missing, truncated if present,
+// through a symbolic link, permissions judged by the system) only once the
+// whole body has arrived.
 void download_to_file(api::ApiClient& client, std::string_view path, const std::filesystem::path& target);
 
-// GET `path` and write its 2xx body, unchanged, to standard output. The body is
-// spooled to an unlinked temporary file and copied out once it is complete, so
-// nothing is written when it breaks off.
+// GET `path` and write its 2xx body, unchanged, to standard output once it has
+// arrived whole.
 void download_to_stdout(api::ApiClient& client, std::string_view path);
 
-// An open file descriptor, closed when it goes out of scope.
-class FileDescriptor {
-public:
-    FileDescriptor() = default;
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor();
-    FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.release()) {}
-    FileDescriptor& operator=(FileDescriptor&& other) noexcept;
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-
-    int get() const { return fd_; }
-    int release();  // the descriptor, no longer closed here
-
-    // Closes now and reports a failure (a late write error on a network file system).
-    void close_checked();
-
-private:
-    int fd_ = -1;
-};
-
-// Writes all of `bytes`; a failure is thrown as the operating system's error.
-void write_all(int fd, std::string_view bytes);
-
-// An unnamed read-write file in $TMPDIR (or /tmp), gone once it is closed: a
-// place to hold a body of any size.
-FileDescriptor open_spool_file();
+// A spool for file systems without unnamed files (O_TMPFILE): a new
+// read-write file in `directory`, created under a random name and unlinked at
+// once, with signals held back in between so that none can leave the name
+// behind. Throws the operating system's error.
+FileDescriptor create_and_unlink_file(const std::string& directory);
 
 }  // namespace quarnel::dispatch

@@ -3,6 +3,9 @@
 #include <array>
 #include <numeric>
 
+#include "base/ascii.hpp"
+#include "base/utf8.hpp"
+
 namespace quarnel::dispatch {
 
 namespace {
@@ -80,15 +83,7 @@ const TimeUnit* find_unit(std::string_view name) {
     return nullptr;
 }
 
-bool is_unicode_space(char32_t c) {
-    return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-           (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-           c == 0x3000;
-}
-
-bool is_unit_char(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == 0xB5; }
-
-bool is_digit(char32_t c) { return c >= '0' && c <= '9'; }
+bool is_unit_char(char32_t c) { return is_ascii_alpha(c) || c == 0xB5; }
 
 // Walks the text character by character, keeping byte offsets.
 class Scanner {
@@ -101,38 +96,13 @@ public:
 
     // The character at the current offset (U+FFFD for a byte that starts no
     // valid sequence); 0 at the end.
-    char32_t peek(std::size_t* length = nullptr) const {
-        std::size_t size = 1;
-        const char32_t c = decode(&size);
-        if (length) *length = size;
-        return c;
-    }
-    void advance() {
-        std::size_t size = 1;
-        (void)peek(&size);
-        pos_ += size;
-    }
+    char32_t peek() const { return at_end() ? 0 : decode_utf8_char(text_, pos_).code_point; }
+    void advance() { pos_ += decode_utf8_char(text_, pos_).length; }
     void skip_spaces() {
-        while (!at_end() && is_unicode_space(peek())) advance();
+        while (!at_end() && is_unicode_whitespace(peek())) advance();
     }
 
 private:
-    char32_t decode(std::size_t* size) const {
-        if (at_end()) return 0;
-        const auto lead = static_cast<unsigned char>(text_[pos_]);
-        if (lead < 0x80) return lead;
-        const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || pos_ + length > text_.size()) return 0xFFFD;
-        char32_t c = lead & (0x7F >> length);
-        for (std::size_t i = 1; i < length; ++i) {
-            const auto next = static_cast<unsigned char>(text_[pos_ + i]);
-            if ((next & 0xC0) != 0x80) return 0xFFFD;
-            c = (c << 6) | (next & 0x3F);
-        }
-        *size = length;
-        return c;
-    }
-
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -239,7 +209,7 @@ public:
         if (scanner_.at_end()) return fail(kEmpty);
         Duration total;
         while (!scanner_.at_end()) {
-            if (!is_digit(scanner_.peek())) return fail_at("expected number", scanner_.offset());
+            if (!is_ascii_digit(scanner_.peek())) return fail_at("expected number", scanner_.offset());
             Number number;
             if (!read_number(number)) return std::nullopt;
             const TimeUnit* unit = read_unit();
@@ -275,15 +245,15 @@ private:
             }
             const char32_t c = scanner_.peek();
             if (is_unit_char(c)) return true;
-            if (is_unicode_space(c)) {
+            if (is_unicode_whitespace(c)) {
                 scanner_.advance();
-            } else if (is_digit(c)) {
+            } else if (is_ascii_digit(c)) {
                 if (!add_digit(number, static_cast<char>(c))) return false;
                 scanner_.advance();
             } else if (c == '.' && !number.has_fraction) {
                 const std::size_t dot = scanner_.offset();
                 scanner_.advance();
-                if (scanner_.at_end() || !is_digit(scanner_.peek())) {
+                if (scanner_.at_end() || !is_ascii_digit(scanner_.peek())) {
                     fail_at("invalid character", dot);
                     return false;
                 }
@@ -316,7 +286,7 @@ private:
         const std::size_t start = scanner_.offset();
         while (!scanner_.at_end() && is_unit_char(scanner_.peek())) scanner_.advance();
         const std::string_view name = scanner_.slice(start);
-        if (!scanner_.at_end() && !is_unicode_space(scanner_.peek()) && !is_digit(scanner_.peek())) {
+        if (!scanner_.at_end() && !is_unicode_whitespace(scanner_.peek()) && !is_ascii_digit(scanner_.peek())) {
             fail_at("invalid character", scanner_.offset());
             return nullptr;
         }

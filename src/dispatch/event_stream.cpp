@@ -9,7 +9,8 @@
 #include "api/http.hpp"
 #include "api/output.hpp"
 #include "api/url.hpp"
-#include "api/utf8.hpp"
+#include "base/ascii.hpp"
+#include "base/utf8.hpp"
 
 namespace quarnel::dispatch {
 
@@ -17,10 +18,6 @@ namespace {
 
 void append_prefixed(ScopeFilterList& filters, std::string_view prefix, const std::vector<std::string>& values) {
     for (const auto& value : values) filters.push_back(std::string(prefix) + value);
-}
-
-bool all_digits(std::string_view text) {
-    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // The length of the separator that starts at `at`, or 0 when none starts there
@@ -118,7 +115,7 @@ std::optional<std::string_view> BlockCutter::next_block() {
 
 std::optional<std::chrono::milliseconds> parse_retry(std::string_view value) {
     if (value.starts_with('+')) value.remove_prefix(1);
-    if (!all_digits(value)) return std::nullopt;
+    if (!is_ascii_digits(value)) return std::nullopt;
     std::uint64_t milliseconds = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), milliseconds);
     if (error != std::errc() || end != value.data() + value.size()) return std::nullopt;
@@ -128,7 +125,7 @@ std::optional<std::chrono::milliseconds> parse_retry(std::string_view value) {
 
 std::optional<std::int64_t> parse_event_id(std::string_view value) {
     const bool has_sign = value.starts_with('+') || value.starts_with('-');
-    if (!all_digits(value.substr(has_sign ? 1 : 0))) return std::nullopt;
+    if (!is_ascii_digits(value.substr(has_sign ? 1 : 0))) return std::nullopt;
     if (value.starts_with('+')) value.remove_prefix(1);  // from_chars takes a '-' but not a '+'
     std::int64_t id = 0;
     const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), id);

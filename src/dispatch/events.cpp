@@ -39,7 +39,7 @@ ScopeFilterList required_scope_filters(const Args& args) {
 }  // namespace
 
 void execute(ApiClient& client, const cli::ListEvents& command) {
-    const cli::ListEventsArgs& args = *command.args;
+    const cli::ListEventsArgs& args = command.args;
     ScopeFilterList scopes = required_scope_filters(args);
     if (args.paging.before_id && args.paging.after_id) {
         throw AppError("only one of --before-id or --after-id may be set");
@@ -52,7 +52,7 @@ void execute(ApiClient& client, const cli::ListEvents& command) {
 void execute(ApiClient& client, const cli::GetEvent& command) { client.get(api_path("events/{}", {command.id})); }
 
 void execute(ApiClient& client, const cli::TailEvents& command) {
-    const cli::TailEventsArgs& args = *command.args;
+    const cli::TailEventsArgs& args = command.args;
     TailEventsQuery query{required_scope_filters(args), args.kind, args.html};
     tail_events(client, query, args.last_event_id, args.raw);
 }

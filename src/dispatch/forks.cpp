@@ -16,6 +16,16 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct CreateForkBody {
+    OptText owner_team_slug, name, slug, visibility;
+    void write(json::ObjectWriter& w) const {
+        w.field("owner_team_slug", owner_team_slug).field("name", name).field("slug", slug);
+        w.field("visibility", visibility);
+    }
+};
+
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPollInterval = std::chrono::seconds(2);
@@ -72,10 +82,9 @@ std::string fork_owner_path(const RepoPath& repo, std::string_view owner) {
 void execute(ApiClient& client, const cli::CreateFork& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
     const ForkWait wait = parse_fork_wait(command.wait);
-    const api::CreateForkBody body{command.owner_team_slug, command.name, command.slug,
-                                   optional_text(command.visibility)};
+    const CreateForkBody body{command.owner_team_slug, command.name, command.slug, optional_text(command.visibility)};
     const auto created =
-        client.post_json_returning<api::CreateForkBody, api::RepoForkResponse>(api_path("{}/forks", {repo}), body);
+        client.post_json_returning<CreateForkBody, api::RepoForkResponse>(api_path("{}/forks", {repo}), body);
     if (wait.mode == ForkWait::Mode::NoWait) {
         api::print_json(created);
         return;

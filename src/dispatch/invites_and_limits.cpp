@@ -9,6 +9,39 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateRateLimitBody {
+    OptText scope;
+    std::optional<std::int32_t> max_requests, window_seconds;
+    std::optional<bool> is_enabled;
+    void write(json::ObjectWriter& w) const {
+        w.field("scope", scope).field("max_requests", max_requests).field("window_seconds", window_seconds);
+        w.field("is_enabled", is_enabled);
+    }
+};
+
+struct UpdateSignupInviteBody {
+    OptText email, expires_at;
+    void write(json::ObjectWriter& w) const { w.field("email", email).field("expires_at", expires_at); }
+};
+
+struct CreateSignupInviteBody {
+    OptText email;
+    Text expires_at;
+    void write(json::ObjectWriter& w) const { w.field("email", email).field("expires_at", expires_at); }
+};
+
+struct CreateRateLimitBody {
+    Text scope;
+    std::int32_t max_requests = 0, window_seconds = 0;
+    bool is_enabled = true;
+    void write(json::ObjectWriter& w) const {
+        w.field("scope", scope).field("max_requests", max_requests).field("window_seconds", window_seconds);
+        w.field("is_enabled", is_enabled);
+    }
+};
+
 // The query of list-signup-invites. Its pairs always come in this order,
 // whatever the order of the options on the command line.
 struct SignupInvitesQuery {
@@ -43,13 +76,13 @@ void execute(ApiClient& client, const cli::GetSignupInvite& command) {
 }
 
 void execute(ApiClient& client, const cli::CreateSignupInvite& command) {
-    client.post_json("signup-invites", api::CreateSignupInviteBody{.email = command.email,
-                                                                   .expires_at = command.expires_at});
+    client.post_json("signup-invites",
+                     CreateSignupInviteBody{.email = command.email, .expires_at = command.expires_at});
 }
 
 void execute(ApiClient& client, const cli::UpdateSignupInvite& command) {
     const std::string path = signup_invite_path(command.uuid);
-    client.put_json(path, api::UpdateSignupInviteBody{.email = command.email, .expires_at = command.expires_at});
+    client.put_json(path, UpdateSignupInviteBody{.email = command.email, .expires_at = command.expires_at});
 }
 
 void execute(ApiClient& client, const cli::DeleteSignupInvite& command) {
@@ -63,18 +96,18 @@ void execute(ApiClient& client, const cli::ListRateLimits& command) {
 void execute(ApiClient& client, const cli::GetRateLimit& command) { client.get(rate_limit_path(command.uuid)); }
 
 void execute(ApiClient& client, const cli::CreateRateLimit& command) {
-    client.post_json("rate-limits", api::CreateRateLimitBody{.scope = command.scope,
-                                                             .max_requests = command.max_requests,
-                                                             .window_seconds = command.window_seconds,
-                                                             .is_enabled = command.is_enabled.value_or(true)});
+    client.post_json("rate-limits", CreateRateLimitBody{.scope = command.scope,
+                                                        .max_requests = command.max_requests,
+                                                        .window_seconds = command.window_seconds,
+                                                        .is_enabled = command.is_enabled.value_or(true)});
 }
 
 void execute(ApiClient& client, const cli::UpdateRateLimit& command) {
     const std::string path = rate_limit_path(command.uuid);
-    client.put_json(path, api::UpdateRateLimitBody{.scope = command.scope,
-                                                   .max_requests = command.max_requests,
-                                                   .window_seconds = command.window_seconds,
-                                                   .is_enabled = command.is_enabled});
+    client.put_json(path, UpdateRateLimitBody{.scope = command.scope,
+                                              .max_requests = command.max_requests,
+                                              .window_seconds = command.window_seconds,
+                                              .is_enabled = command.is_enabled});
 }
 
 void execute(ApiClient& client, const cli::DeleteRateLimit& command) { client.delete_(rate_limit_path(command.uuid)); }

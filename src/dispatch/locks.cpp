@@ -5,12 +5,29 @@
 
 #include "api/error.hpp"
 #include "dispatch/arms.hpp"
+#include "dispatch/common.hpp"
 #include "dispatch/paths.hpp"
 #include "dispatch/uuid.hpp"
 
 namespace quarnel::dispatch {
 
 namespace {
+
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct HeartbeatLockTicketBody {
+    std::int32_t lease_seconds = 0;
+    void write(json::ObjectWriter& w) const { w.field("lease_seconds", lease_seconds); }
+};
+
+struct AcquireLockBody {
+    Text request_uuid;
+    std::int32_t lease_seconds = 0, wait_seconds = 0;
+    void write(json::ObjectWriter& w) const {
+        w.field("request_uuid", request_uuid).field("lease_seconds", lease_seconds);
+        w.field("wait_seconds", wait_seconds);
+    }
+};
 
 // The typed request UUID, or a new random one; the typed text is sent as typed
 // (not normalised), so a retry with the same text is the same request.
@@ -38,16 +55,16 @@ void execute(ApiClient& client, const cli::AcquireLock& command) {
     require_uuid(request_uuid);
     const std::string tickets =
         resolve_lock_tickets_path(client, command.lock_scope.team, command.lock_scope.repo, command.lock_name);
-    client.post_json(tickets, api::AcquireLockBody{.request_uuid = request_uuid,
-                                                   .lease_seconds = command.lease_seconds,
-                                                   .wait_seconds = command.wait_seconds});
+    client.post_json(tickets, AcquireLockBody{.request_uuid = request_uuid,
+                                              .lease_seconds = command.lease_seconds,
+                                              .wait_seconds = command.wait_seconds});
 }
 
 void execute(ApiClient& client, const cli::GetLockTicket& command) { client.get(ticket_path(client, command)); }
 
 void execute(ApiClient& client, const cli::HeartbeatLockTicket& command) {
     const std::string path = ticket_path(client, command);
-    client.put_json(path, api::HeartbeatLockTicketBody{.lease_seconds = command.lease_seconds});
+    client.put_json(path, HeartbeatLockTicketBody{.lease_seconds = command.lease_seconds});
 }
 
 void execute(ApiClient& client, const cli::ReleaseLockTicket& command) { client.delete_(ticket_path(client, command)); }

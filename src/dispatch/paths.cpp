@@ -6,14 +6,12 @@
 
 #include "api/client.hpp"
 #include "api/error.hpp"
+#include "api/url.hpp"
+#include "base/ascii.hpp"
 
 namespace quarnel::dispatch {
 
 namespace {
-
-bool is_ascii_alnum(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 bool is_slug(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return is_ascii_alnum(c) || c == '-'; });
@@ -58,17 +56,13 @@ std::string encode_segment(std::string_view text) {
     if (text.empty() || text == "." || text == "..") {
         throw AppError("invalid path segment '" + std::string(text) + "'");
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
     std::string encoded;
     encoded.reserve(text.size());
     for (const char c : text) {
         if (is_ascii_alnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
             encoded += c;
         } else {
-            const auto byte = static_cast<unsigned char>(c);
-            encoded += '%';
-            encoded += kHex[byte >> 4];
-            encoded += kHex[byte & 15];
+            url::append_percent_byte(encoded, static_cast<unsigned char>(c));
         }
     }
     return encoded;

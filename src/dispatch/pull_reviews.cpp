@@ -9,6 +9,18 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdatePullReviewBody {
+    OptText status, body;
+    void write(json::ObjectWriter& w) const { w.field("status", status).field("body", body); }
+};
+
+struct CreatePullReviewBody {
+    Text status, body;
+    void write(json::ObjectWriter& w) const { w.field("status", status).field("body", body); }
+};
+
 std::string reviews_path(const RepoPath& repo, std::int32_t number) {
     return api_path("{}/pulls/{}/reviews", {repo, number});
 }
@@ -33,14 +45,14 @@ void execute(ApiClient& client, const cli::CreatePullReview& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
     const std::string body = required_text_or_stdin(command.body, "--body");
     client.post_json(reviews_path(repo, command.number),
-                     api::CreatePullReviewBody{.status = cli::to_text(command.status), .body = body});
+                     CreatePullReviewBody{.status = cli::to_text(command.status), .body = body});
 }
 
 void execute(ApiClient& client, const cli::UpdatePullReview& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
     const std::optional<std::string> body = optional_text_or_stdin(command.body);
     client.put_json(review_path(repo, command.number, command.review_uuid),
-                    api::UpdatePullReviewBody{.status = optional_text(command.status), .body = body});
+                    UpdatePullReviewBody{.status = optional_text(command.status), .body = body});
 }
 
 void execute(ApiClient& client, const cli::DeletePullReview& command) {

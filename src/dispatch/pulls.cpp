@@ -9,6 +9,39 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdatePullBody {
+    OptText target_ref, source_ref, title, body, visibility;
+    void write(json::ObjectWriter& w) const {
+        w.field("target_ref", target_ref).field("source_ref", source_ref).field("title", title);
+        w.field("body", body).field("visibility", visibility);
+    }
+};
+
+struct UpdatePullStatusBody {
+    Text status;
+    OptText merge_commit_oid;
+    void write(json::ObjectWriter& w) const { w.field("status", status).field("merge_commit_oid", merge_commit_oid); }
+};
+
+struct CreatePullBody {
+    Text source_repo, source_ref, target_ref, title;
+    OptText body, status, visibility;
+    void write(json::ObjectWriter& w) const {
+        w.field("source_repo", source_repo).field("source_ref", source_ref).field("target_ref", target_ref);
+        w.field("title", title).field("body", body).field("status", status).field("visibility", visibility);
+    }
+};
+
+struct MergePullBody {
+    OptText expected_target_oid, expected_source_oid, message;
+    void write(json::ObjectWriter& w) const {
+        w.field("expected_target_oid", expected_target_oid).field("expected_source_oid", expected_source_oid);
+        w.field("message", message);
+    }
+};
+
 std::optional<std::string> owned_text(const std::optional<std::string_view>& text) {
     if (!text) return std::nullopt;
     return std::string(*text);
@@ -28,20 +61,20 @@ api::ListPullsQuery list_pulls_query(const cli::ListPullsArgs& args) {
 }  // namespace
 
 void execute(ApiClient& client, const cli::CreatePull& command) {
-    const cli::CreatePullArgs& args = *command.args;
+    const cli::CreatePullArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const std::optional<std::string> body = optional_text_or_stdin(args.body);
-    client.post_json(api_path("{}/pulls", {repo}), api::CreatePullBody{.source_repo = args.source_repo,
-                                                                       .source_ref = args.source_ref,
-                                                                       .target_ref = args.target_ref,
-                                                                       .title = args.title,
-                                                                       .body = body,
-                                                                       .status = optional_text(args.status),
-                                                                       .visibility = optional_text(args.visibility)});
+    client.post_json(api_path("{}/pulls", {repo}), CreatePullBody{.source_repo = args.source_repo,
+                                                                  .source_ref = args.source_ref,
+                                                                  .target_ref = args.target_ref,
+                                                                  .title = args.title,
+                                                                  .body = body,
+                                                                  .status = optional_text(args.status),
+                                                                  .visibility = optional_text(args.visibility)});
 }
 
 void execute(ApiClient& client, const cli::ListPulls& command) {
-    const cli::ListPullsArgs& args = *command.args;
+    const cli::ListPullsArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     client.get(api_path("{}/pulls", {repo}), list_pulls_query(args));
 }
@@ -52,31 +85,31 @@ void execute(ApiClient& client, const cli::GetPull& command) {
 }
 
 void execute(ApiClient& client, const cli::UpdatePull& command) {
-    const cli::UpdatePullArgs& args = *command.args;
+    const cli::UpdatePullArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const std::optional<std::string> body = optional_text_or_stdin(args.body);
     client.put_json(api_path("{}/pulls/{}", {repo, args.number}),
-                    api::UpdatePullBody{.target_ref = args.target_ref,
-                                        .source_ref = args.source_ref,
-                                        .title = args.title,
-                                        .body = body,
-                                        .visibility = optional_text(args.visibility)});
+                    UpdatePullBody{.target_ref = args.target_ref,
+                                   .source_ref = args.source_ref,
+                                   .title = args.title,
+                                   .body = body,
+                                   .visibility = optional_text(args.visibility)});
 }
 
 void execute(ApiClient& client, const cli::UpdatePullStatus& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
-    client.put_json(api_path("{}/pulls/{}/status", {repo, command.number}),
-                    api::UpdatePullStatusBody{.status = cli::to_text(command.status),
-                                              .merge_commit_oid = command.merge_commit_oid});
+    client.put_json(
+        api_path("{}/pulls/{}/status", {repo, command.number}),
+        UpdatePullStatusBody{.status = cli::to_text(command.status), .merge_commit_oid = command.merge_commit_oid});
 }
 
 void execute(ApiClient& client, const cli::MergePull& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
     const std::optional<std::string> message = optional_text_or_stdin(command.message);
     client.post_json(api_path("{}/pulls/{}/merge", {repo, command.number}),
-                     api::MergePullBody{.expected_target_oid = command.expected_target_oid,
-                                        .expected_source_oid = command.expected_source_oid,
-                                        .message = message});
+                     MergePullBody{.expected_target_oid = command.expected_target_oid,
+                                   .expected_source_oid = command.expected_source_oid,
+                                   .message = message});
 }
 
 void execute(ApiClient& client, const cli::GetPullProtection& command) {

@@ -4,7 +4,6 @@
 #include <string_view>
 #include <vector>
 
-#include "api/bodies.hpp"
 #include "api/error.hpp"
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
@@ -15,6 +14,36 @@
 namespace quarnel::dispatch {
 
 namespace {
+
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateReplyBody {
+    OptText body, kind, status;
+    std::optional<std::vector<json::JsonValue>> links;
+    void write(json::ObjectWriter& w) const {
+        w.field("body", body).field("kind", kind).field("status", status).field("links", links);
+    }
+};
+
+struct CreateReplyBody {
+    std::optional<std::int32_t> parent_reply_number;
+    Text kind;
+    OptText status;
+    Text body;
+    std::optional<std::vector<json::JsonValue>> links;
+    void write(json::ObjectWriter& w) const {
+        w.field("parent_reply_number", parent_reply_number).field("kind", kind).field("status", status);
+        w.field("body", body).field("links", links);
+    }
+};
+
+// A reply link: an object with the members "kind" and "target".
+json::JsonValue reply_link(std::string_view kind, std::string_view target) {
+    json::JsonValue link = json::JsonValue::object();
+    link.set("kind", json::JsonValue(kind));
+    link.set("target", json::JsonValue(target));
+    return link;
+}
 
 // One `--link kind:target` value, split at its first ":" (the target may hold more).
 json::JsonValue parse_reply_link(std::string_view text) {
@@ -27,7 +56,7 @@ json::JsonValue parse_reply_link(std::string_view text) {
     if (kind.empty() || target.empty()) {
         throw AppError("invalid link '" + std::string(text) + "', expected non-empty kind and target");
     }
-    return api::reply_link(kind, target);
+    return reply_link(kind, target);
 }
 
 // The "links" of a reply body: absent without any `--link`, so an empty list is never sent.
@@ -55,14 +84,14 @@ std::string version_path(const RepoPath& repo, std::int32_t number, std::int32_t
 }  // namespace
 
 void execute(ApiClient& client, const cli::CreateReply& command) {
-    const cli::CreateReplyArgs& args = *command.args;
+    const cli::CreateReplyArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const std::string body = required_text_or_stdin(args.body, "--body");
-    const api::CreateReplyBody record{.parent_reply_number = args.parent_reply_number,
-                                      .kind = cli::to_text(args.kind),
-                                      .status = optional_text(args.status),
-                                      .body = body,
-                                      .links = reply_links(args.link)};
+    const CreateReplyBody record{.parent_reply_number = args.parent_reply_number,
+                                 .kind = cli::to_text(args.kind),
+                                 .status = optional_text(args.status),
+                                 .body = body,
+                                 .links = reply_links(args.link)};
     client.post_json(replies_path(repo, args.number), record);
 }
 
@@ -83,13 +112,13 @@ void execute(ApiClient& client, const cli::GetReply& command) {
 }
 
 void execute(ApiClient& client, const cli::UpdateReply& command) {
-    const cli::UpdateReplyArgs& args = *command.args;
+    const cli::UpdateReplyArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const std::optional<std::string> body = optional_text_or_stdin(args.body);
-    const api::UpdateReplyBody record{.body = body,
-                                      .kind = optional_text(args.kind),
-                                      .status = optional_text(args.status),
-                                      .links = reply_links(args.link)};
+    const UpdateReplyBody record{.body = body,
+                                 .kind = optional_text(args.kind),
+                                 .status = optional_text(args.status),
+                                 .links = reply_links(args.link)};
     client.patch_json(reply_path(repo, args.number, args.reply_number), record);
 }
 

@@ -14,6 +14,28 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateRepoBody {
+    OptText name, description, about, slug, visibility, default_branch;
+    std::optional<std::int64_t> max_disk_bytes;
+    void write(json::ObjectWriter& w) const {
+        w.field("name", name).field("description", description).field("about", about).field("slug", slug);
+        w.field("visibility", visibility).field("default_branch", default_branch);
+        w.field("max_disk_bytes", max_disk_bytes);
+    }
+};
+
+struct CreateRepoBody {
+    Text name;
+    OptText description, about;
+    Text slug, visibility, default_branch;
+    void write(json::ObjectWriter& w) const {
+        w.field("name", name).field("description", description).field("about", about).field("slug", slug);
+        w.field("visibility", visibility).field("default_branch", default_branch);
+    }
+};
+
 // The owner of `--owner`, or the authenticated user when it is omitted.
 OwnerPath resolve_owner(ApiClient& client, const std::optional<std::string>& owner) {
     if (owner) return parse_owner_locator(*owner);
@@ -62,7 +84,7 @@ void execute(ApiClient& client, const cli::GetRepo& command) {
 
 void execute(ApiClient& client, const cli::CreateRepo& command) {
     const OwnerPath owner = resolve_owner(client, command.owner);
-    const api::CreateRepoBody body{
+    const CreateRepoBody body{
         .name = command.name,
         .description = command.description,
         .about = command.about,
@@ -75,7 +97,7 @@ void execute(ApiClient& client, const cli::CreateRepo& command) {
 
 void execute(ApiClient& client, const cli::UpdateRepo& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
-    const api::UpdateRepoBody body{
+    const UpdateRepoBody body{
         .name = command.name,
         .description = command.description,
         .about = command.about,

@@ -5,13 +5,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <string_view>
 
 #include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/fd.hpp"
+#include "base/io.hpp"
+#include "base/utf8.hpp"
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
 #include "dispatch/paths.hpp"
@@ -20,27 +21,14 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct SkillBody {
+    Text content;
+    void write(json::ObjectWriter& w) const { w.field("content", content); }
+};
+
 // ---- skill text ----
-
-// Reads `fd` to its end; throws the operating system's error.
-std::string read_to_end(int fd) {
-    std::string bytes;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0) return bytes;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw os_error(errno);
-        }
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-}
-
-std::string require_utf8(std::string bytes) {
-    if (!is_valid_utf8(bytes)) throw AppError("stream did not contain valid UTF-8");
-    return bytes;
-}
 
 // "-" stands for standard input when it is the path's only component: "-" and
 // "-/" (or "-/.") select it, while "./-", "/-" and "" name files.
@@ -61,7 +49,7 @@ bool names_standard_input(std::string_view path) {
 
 std::string read_skill_stdin() {
     try {
-        return require_utf8(read_to_end(STDIN_FILENO));
+        return read_all_utf8(STDIN_FILENO);
     } catch (AppError& cause) {
         throw AppError("failed to read skill content from stdin", std::move(cause));
     }
@@ -69,17 +57,7 @@ std::string read_skill_stdin() {
 
 std::string read_skill_file(const std::filesystem::path& file) {
     try {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) throw os_error(errno);
-        std::string bytes;
-        try {
-            bytes = read_to_end(fd);
-        } catch (...) {
-            ::close(fd);
-            throw;
-        }
-        ::close(fd);
-        return require_utf8(std::move(bytes));
+        return read_all_utf8(open_file(file.c_str(), O_RDONLY).get());
     } catch (AppError& cause) {
         throw AppError("failed to read skill file '" + decode_utf8_lossy(file.native()) + "'", std::move(cause));
     }
@@ -119,13 +97,13 @@ void get_skill(ApiClient& client, const std::string& skills, std::string_view sl
 
 void create_skill(ApiClient& client, const std::string& skills, const std::filesystem::path& file) {
     const std::string content = read_skill_content(file);
-    client.post_json(skills, api::SkillBody{.content = content});
+    client.post_json(skills, SkillBody{.content = content});
 }
 
 void update_skill(ApiClient& client, const std::string& skills, std::string_view slug,
                   const std::filesystem::path& file) {
     const std::string content = read_skill_content(file);
-    client.put_json(skill_path(skills, slug), api::SkillBody{.content = content});
+    client.put_json(skill_path(skills, slug), SkillBody{.content = content});
 }
 
 void delete_skill(ApiClient& client, const std::string& skills, std::string_view slug) {

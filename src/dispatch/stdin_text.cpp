@@ -2,29 +2,19 @@
 
 #include <unistd.h>
 
-#include <cerrno>
-
 #include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/io.hpp"
 
 namespace quarnel::dispatch {
 
 namespace {
 
 std::string read_all_stdin() {
-    std::string text;
-    char buffer[65536];
-    while (true) {
-        const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw err_read_pull_body_stdin(os_error(errno));
-        }
-        text.append(buffer, static_cast<std::size_t>(got));
+    try {
+        return read_all_utf8(STDIN_FILENO);
+    } catch (AppError& cause) {
+        throw err_read_pull_body_stdin(std::move(cause));
     }
-    if (!is_valid_utf8(text)) throw err_read_pull_body_stdin(AppError("stream did not contain valid UTF-8"));
-    return text;
 }
 
 }  // namespace

@@ -7,6 +7,32 @@
 
 namespace quarnel::dispatch {
 
+namespace {
+
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateTeamBody {
+    OptText name, slug;
+    void write(json::ObjectWriter& w) const { w.field("name", name).field("slug", slug); }
+};
+
+struct UpdateMemberBody {
+    Text role;
+    void write(json::ObjectWriter& w) const { w.field("role", role); }
+};
+
+struct CreateTeamBody {
+    Text name, slug;
+    void write(json::ObjectWriter& w) const { w.field("name", name).field("slug", slug); }
+};
+
+struct CreateMemberBody {
+    Text username, role;
+    void write(json::ObjectWriter& w) const { w.field("username", username).field("role", role); }
+};
+
+}  // namespace
+
 // The paging pairs follow the path's own "all=true".
 void execute(ApiClient& client, const cli::ListTeams& command) {
     client.get(command.all ? "teams?all=true" : "teams", query_pairs(command.paging));
@@ -25,12 +51,12 @@ void execute(ApiClient& client, const cli::GetTeamActivity& command) {
 }
 
 void execute(ApiClient& client, const cli::CreateTeam& command) {
-    client.post_json("teams", api::CreateTeamBody{.name = command.name, .slug = command.slug});
+    client.post_json("teams", CreateTeamBody{.name = command.name, .slug = command.slug});
 }
 
 void execute(ApiClient& client, const cli::UpdateTeam& command) {
     client.put_json(api_path("teams/{}", {command.team_slug}),
-                    api::UpdateTeamBody{.name = command.name, .slug = command.slug});
+                    UpdateTeamBody{.name = command.name, .slug = command.slug});
 }
 
 void execute(ApiClient& client, const cli::DeleteTeam& command) {
@@ -44,12 +70,12 @@ void execute(ApiClient& client, const cli::ListMembers& command) {
 // The new member's name travels in the body, not in the path.
 void execute(ApiClient& client, const cli::CreateMember& command) {
     client.post_json(api_path("teams/{}/members", {command.team_slug}),
-                     api::CreateMemberBody{.username = command.username, .role = cli::to_text(command.role)});
+                     CreateMemberBody{.username = command.username, .role = cli::to_text(command.role)});
 }
 
 void execute(ApiClient& client, const cli::UpdateMember& command) {
     client.put_json(api_path("teams/{}/members/{}", {command.team_slug, command.username}),
-                    api::UpdateMemberBody{.role = cli::to_text(command.role)});
+                    UpdateMemberBody{.role = cli::to_text(command.role)});
 }
 
 void execute(ApiClient& client, const cli::DeleteMember& command) {

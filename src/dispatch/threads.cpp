@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "api/bodies.hpp"
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
 #include "dispatch/paths.hpp"
@@ -16,6 +15,25 @@
 namespace quarnel::dispatch {
 
 namespace {
+
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateThreadBody {
+    OptText title, body, kind, status, priority, size;
+    void write(json::ObjectWriter& w) const {
+        w.field("title", title).field("body", body).field("kind", kind).field("status", status);
+        w.field("priority", priority).field("size", size);
+    }
+};
+
+struct CreateThreadBody {
+    Text title, body;
+    OptText kind, status, priority, size;
+    void write(json::ObjectWriter& w) const {
+        w.field("title", title).field("body", body).field("kind", kind).field("status", status);
+        w.field("priority", priority).field("size", size);
+    }
+};
 
 // The query of list-threads; its pairs keep a fixed order whatever the order
 // of the options on the command line.
@@ -80,35 +98,35 @@ std::optional<api::QueryPairs> replies_sort_pairs(const std::optional<cli::Threa
 }
 
 void execute(ApiClient& client, const cli::ListThreads& command) {
-    const cli::ListThreadsArgs& args = *command.args;
+    const cli::ListThreadsArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const ThreadsQuery query = threads_query(args);
     client.get_with_pairs(api_path("{}/threads", {repo}), query.to_pairs());
 }
 
 void execute(ApiClient& client, const cli::CreateThread& command) {
-    const cli::CreateThreadArgs& args = *command.args;
+    const cli::CreateThreadArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const std::string body = required_text_or_stdin(args.body, "--body");
-    const api::CreateThreadBody record{.title = args.title,
-                                       .body = body,
-                                       .kind = optional_text(args.kind),
-                                       .status = optional_text(args.status),
-                                       .priority = optional_text(args.priority),
-                                       .size = optional_text(args.size)};
+    const CreateThreadBody record{.title = args.title,
+                                  .body = body,
+                                  .kind = optional_text(args.kind),
+                                  .status = optional_text(args.status),
+                                  .priority = optional_text(args.priority),
+                                  .size = optional_text(args.size)};
     client.post_json(api_path("{}/threads", {repo}), record);
 }
 
 void execute(ApiClient& client, const cli::UpdateThread& command) {
-    const cli::UpdateThreadArgs& args = *command.args;
+    const cli::UpdateThreadArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
     const std::optional<std::string> body = optional_text_or_stdin(args.body);
-    const api::UpdateThreadBody record{.title = args.title,
-                                       .body = body,
-                                       .kind = optional_text(args.kind),
-                                       .status = optional_text(args.status),
-                                       .priority = optional_text(args.priority),
-                                       .size = optional_text(args.size)};
+    const UpdateThreadBody record{.title = args.title,
+                                  .body = body,
+                                  .kind = optional_text(args.kind),
+                                  .status = optional_text(args.status),
+                                  .priority = optional_text(args.priority),
+                                  .size = optional_text(args.size)};
     client.patch_json(thread_path(repo, args.number), record);
 }
 

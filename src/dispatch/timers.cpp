@@ -5,12 +5,28 @@
 
 #include "api/query.hpp"
 #include "dispatch/arms.hpp"
+#include "dispatch/common.hpp"
 #include "dispatch/paths.hpp"
 #include "dispatch/stdin_text.hpp"
 
 namespace quarnel::dispatch {
 
 namespace {
+
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct TimerBody {
+    OptText message, status, run_in, run_at;
+    std::optional<std::int32_t> every_seconds;
+    OptText time_of_day;
+    std::optional<std::vector<std::string>> days_of_week;
+    OptText timezone;
+    void write(json::ObjectWriter& w) const {
+        w.field("message", message).field("status", status).field("run_in", run_in).field("run_at", run_at);
+        w.field("every_seconds", every_seconds).field("time_of_day", time_of_day);
+        w.field("days_of_week", days_of_week).field("timezone", timezone);
+    }
+};
 
 std::string timers_path(ApiClient& client, const cli::TimerScopeArgs& scope) {
     return resolve_timers_path(client, scope.team, scope.repo);
@@ -22,8 +38,8 @@ std::string timer_path(ApiClient& client, const Command& command) {
 }
 
 // The fields as given: nothing is checked or converted, and an empty text is sent.
-api::TimerBody timer_body(std::optional<std::string_view> message, const std::optional<std::string>& status,
-                          const cli::TimerScheduleArgs& schedule) {
+TimerBody timer_body(std::optional<std::string_view> message, const std::optional<std::string>& status,
+                     const cli::TimerScheduleArgs& schedule) {
     return {.message = message,
             .status = status,
             .run_in = schedule.run_in,

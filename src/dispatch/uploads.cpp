@@ -9,7 +9,8 @@
 #include <vector>
 
 #include "api/error.hpp"
-#include "api/utf8.hpp"
+#include "base/io.hpp"
+#include "base/utf8.hpp"
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
 #include "dispatch/download.hpp"
@@ -20,14 +21,33 @@ namespace quarnel::dispatch {
 
 namespace {
 
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateFileUploadBody {
+    OptText description;
+    void write(json::ObjectWriter& w) const { w.field("description", description); }
+};
+
+struct AttachFileBody {
+    Text upload_uuid;
+    void write(json::ObjectWriter& w) const { w.field("upload_uuid", upload_uuid); }
+};
+
 constexpr std::string_view kDefaultContentType = "application/octet-stream";
 constexpr std::string_view kSelectOneTarget =
     "select exactly one target: --thread; --thread with --reply; --pull; or --pull with --review";
 
-// The upload's content: an open file positioned anywhere, and its size.
+// Files up to this size are read whole before the upload; larger regular
+// files are streamed while they are sent. Files that misreport their size
+// (under /proc and /sys) report at most a page; reading more than needed
+// whole costs memory and time (a fresh page of memory for every 4 KiB).
+constexpr std::uint64_t kReadWholeLimit = 1024 * 1024;
+
+// The upload's content: the bytes read, or an open file and its size.
 struct UploadFile {
     std::string file_name;
-    FileDescriptor file;
+    std::string bytes;
+    FileDescriptor file;  // open when streamed
     std::uint64_t size = 0;
 };
 
@@ -54,36 +74,28 @@ std::string upload_file_name(const std::filesystem::path& path) {
     return std::string(components.back());
 }
 
-AppError read_failure(const std::filesystem::path& path, int error_number) {
-    return AppError("failed to read upload file '" + shown_path(path) + "'", os_error(error_number));
+AppError read_failure(const std::filesystem::path& path, AppError cause) {
+    return AppError("failed to read upload file '" + shown_path(path) + "'", std::move(cause));
 }
 
-// Copies what `source` yields into a spool file, for inputs whose size is not
-// known beforehand (a pipe, a device, a file of the proc file system).
-UploadFile spool_input(const std::filesystem::path& path, const FileDescriptor& source, std::string file_name) {
-    UploadFile upload{std::move(file_name), open_spool_file(), 0};
-    std::vector<char> buffer(256 * 1024);
-    while (true) {
-        const ssize_t got = ::read(source.get(), buffer.data(), buffer.size());
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) throw read_failure(path, errno);
-        if (got == 0) return upload;
-        write_all(upload.file.get(), std::string_view(buffer.data(), static_cast<std::size_t>(got)));
-        upload.size += static_cast<std::uint64_t>(got);
-    }
-}
-
-// Opens the file at the path as typed; the multipart body streams it while it
-// is sent, so a file of any size takes little memory.
+// Opens the file at the path as typed. A small file, or one that is not a
+// regular file (a pipe, a device, a file under /proc or /sys, whose reported
+// size says nothing of what it holds), is read whole; a large regular file is
+// streamed while it is sent, so that it takes little memory.
 UploadFile read_upload_file(const std::filesystem::path& path) {
     std::string file_name = upload_file_name(path);
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (file.get() < 0) throw read_failure(path, errno);
-    struct stat info {};
-    if (::fstat(file.get(), &info) != 0) throw read_failure(path, errno);
-    if (S_ISDIR(info.st_mode)) throw read_failure(path, EISDIR);
-    if (!S_ISREG(info.st_mode) || info.st_size == 0) return spool_input(path, file, std::move(file_name));
-    return {std::move(file_name), std::move(file), static_cast<std::uint64_t>(info.st_size)};
+    try {
+        FileDescriptor file = open_file(path.c_str(), O_RDONLY);
+        struct stat info {};
+        if (::fstat(file.get(), &info) != 0) throw os_error(errno);
+        if (S_ISDIR(info.st_mode)) throw os_error(EISDIR);
+        const auto size = static_cast<std::uint64_t>(info.st_size);
+        if (S_ISREG(info.st_mode) && size > kReadWholeLimit) return {std::move(file_name), {}, std::move(file), size};
+        const std::size_t expected_size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(size) : 0;
+        return {std::move(file_name), read_all(file.get(), expected_size), FileDescriptor(), 0};
+    } catch (AppError& error) {
+        throw read_failure(path, std::move(error));
+    }
 }
 
 std::string upload_content_type(const std::optional<std::string>& content_type) {
@@ -138,7 +150,11 @@ void execute(ApiClient& client, const cli::CreateFileUpload& command) {
     const auto media_type = api::MultipartForm::normalize_media_type(content_type);
     if (!media_type) throw err_invalid_content_type(content_type, kBuilderError);
     api::MultipartForm form;
-    form.add_file_part("file", upload.file.release(), upload.size, upload.file_name, *media_type);
+    if (upload.file.is_open()) {
+        form.add_file_part("file", upload.file.release(), upload.size, upload.file_name, *media_type);
+    } else {
+        form.add_file_part("file", std::move(upload.bytes), upload.file_name, *media_type);
+    }
     if (command.description) form.add_text_part("description", *command.description);
     form.add_text_part("content_type", content_type);
     client.post_multipart(api_path("{}/uploads", {repo}), std::move(form));
@@ -146,7 +162,7 @@ void execute(ApiClient& client, const cli::CreateFileUpload& command) {
 
 void execute(ApiClient& client, const cli::UpdateFileUpload& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
-    client.put_json(api_path("{}/uploads/{}", {repo, command.uuid}), api::UpdateFileUploadBody{command.description});
+    client.put_json(api_path("{}/uploads/{}", {repo, command.uuid}), UpdateFileUploadBody{command.description});
 }
 
 void execute(ApiClient& client, const cli::DeleteFileUpload& command) {
@@ -165,7 +181,7 @@ void execute(ApiClient& client, const cli::AttachFile& command) {
     const RepoPath repo = resolve_repo_path(client, command.repo);
     const std::string target = attachment_target_path(repo, command.attachment_target);
     const std::string upload = parse_upload_uuid(command.upload);
-    client.post_json(target, api::AttachFileBody{upload});
+    client.post_json(target, AttachFileBody{upload});
 }
 
 void execute(ApiClient& client, const cli::DetachFile& command) {

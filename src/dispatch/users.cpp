@@ -3,12 +3,41 @@
 
 #include "api/error.hpp"
 #include "dispatch/arms.hpp"
+#include "dispatch/common.hpp"
 #include "dispatch/paths.hpp"
 #include "dispatch/stdin_text.hpp"
 
 namespace quarnel::dispatch {
 
 namespace {
+
+// Request bodies: their fields stand in the order of the keys on the wire.
+
+struct UpdateUserBody {
+    OptText username, name, email;
+    std::optional<bool> is_staff;
+    void write(json::ObjectWriter& w) const {
+        w.field("username", username).field("name", name).field("email", email).field("is_staff", is_staff);
+    }
+};
+
+struct UpdateUserActivityBody {
+    Text activity;
+    void write(json::ObjectWriter& w) const { w.field("activity", activity); }
+};
+
+struct PingUserBody {
+    Text body;
+    void write(json::ObjectWriter& w) const { w.field("body", body); }
+};
+
+struct CreateUserBody {
+    Text username, name, email;
+    bool is_staff = false;
+    void write(json::ObjectWriter& w) const {
+        w.field("username", username).field("name", name).field("email", email).field("is_staff", is_staff);
+    }
+};
 
 // The activity text: empty for --clear, otherwise --activity, with "-" read
 // from standard input. An empty text is refused: clearing is said with --clear.
@@ -46,11 +75,11 @@ void execute(ApiClient& client, const cli::GetUserActivity& command) {
 void execute(ApiClient& client, const cli::PingUser& command) {
     const std::string username = resolve_username(client, command.username);
     const std::string text = optional_text_or_stdin(command.body).value_or(std::string{});
-    client.post_json(api_path("users/{}/ping", {username}), api::PingUserBody{.body = text});
+    client.post_json(api_path("users/{}/ping", {username}), PingUserBody{.body = text});
 }
 
 void execute(ApiClient& client, const cli::CreateUser& command) {
-    const api::CreateUserBody body{
+    const CreateUserBody body{
         .username = command.username,
         .name = command.name,
         .email = command.email,
@@ -61,7 +90,7 @@ void execute(ApiClient& client, const cli::CreateUser& command) {
 
 void execute(ApiClient& client, const cli::UpdateUser& command) {
     const std::string target = resolve_username(client, command.target_username);
-    const api::UpdateUserBody body{
+    const UpdateUserBody body{
         .username = command.username,
         .name = command.name,
         .email = command.email,
@@ -75,7 +104,7 @@ void execute(ApiClient& client, const cli::UpdateUser& command) {
 void execute(ApiClient& client, const cli::UpdateUserActivity& command) {
     const std::string activity = resolve_activity(command.activity, command.clear);
     const std::string target = resolve_username(client, command.target_username.value_or("self"));
-    client.put_json(api_path("users/{}/activity", {target}), api::UpdateUserActivityBody{.activity = activity});
+    client.put_json(api_path("users/{}/activity", {target}), UpdateUserActivityBody{.activity = activity});
 }
 
 void execute(ApiClient& client, const cli::DeleteUser& command) {

@@ -1,17 +1,13 @@
 #include "dispatch/uuid.hpp"
 
-#include "api/random.hpp"
+#include "base/hex.hpp"
+#include "base/random.hpp"
 
 namespace quarnel::dispatch {
 
 namespace {
 
-int hex_value(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+constexpr std::string_view kUrnPrefix = "urn:uuid:";
 
 // Reads 32 hex digits, allowing hyphens only at the hyphenated form's places.
 std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::string* error) {
@@ -26,7 +22,7 @@ std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::st
             }
             continue;
         }
-        const int value = hex_value(text[i]);
+        const int value = hex_digit_value(text[i]);
         if (value < 0) {
             if (error) *error = "invalid character at position " + std::to_string(i + 1);
             return std::nullopt;
@@ -40,8 +36,13 @@ std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::st
 }  // namespace
 
 std::optional<Uuid> parse_uuid(std::string_view text, std::string* error) {
-    if (text.starts_with("urn:uuid:")) text.remove_prefix(9);
-    else if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
+    if (text.starts_with(kUrnPrefix)) {
+        text.remove_prefix(kUrnPrefix.size());
+        if (text.size() == 36) return parse_digits(text, true, error);
+        if (error) *error = "invalid length: expected 36 characters after \"urn:uuid:\", found " + std::to_string(text.size());
+        return std::nullopt;
+    }
+    if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
     if (text.size() == 32) return parse_digits(text, false, error);
     if (text.size() == 36) return parse_digits(text, true, error);
     if (error) *error = "invalid length: expected 32 or 36 characters, found " + std::to_string(text.size());
@@ -49,12 +50,10 @@ std::optional<Uuid> parse_uuid(std::string_view text, std::string* error) {
 }
 
 std::string format_uuid(const Uuid& uuid) {
-    static constexpr char kHex[] = "0123456789abcdef";
     std::string text;
     for (std::size_t i = 0; i < uuid.size(); ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10) text += '-';
-        text += kHex[uuid[i] >> 4];
-        text += kHex[uuid[i] & 15];
+        append_hex_byte(text, uuid[i]);
     }
     return text;
 }

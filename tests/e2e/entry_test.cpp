@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -84,6 +85,7 @@ TEST(Entry, EnvFileIsLoadedBeforeParsingAndDoesNotOverrideTheEnvironment) {
 TEST(Entry, EnvFileFailuresEndWithStatusOneBeforeAnythingIsParsed) {
     TempDir dir;
     dir.write("bad.env", "KEY=a b\n");
+    dir.write("bad-then-not-utf8.env", "KEY=a b\n\xFF\n");
     dir.write("=x.env", "QUARNEL_API_URL=http://127.0.0.1:1\n");
     struct Row {
         std::vector<std::string> args;
@@ -94,6 +96,11 @@ TEST(Entry, EnvFileFailuresEndWithStatusOneBeforeAnythingIsParsed) {
         {{"--env", dir.path() + "/missing.env", "--help"}, std::string(kMissing) + ": " + kMissing + "\n"},
         {{"--env=", "get-self"}, std::string(kMissing) + ": " + kMissing + "\n"},
         {{"-E" + dir.path() + "/bad.env", "get-self"}, "Error parsing line: 'a b', error at line index: 2\n"},
+        // The first faulty line is the one reported, whatever comes after it.
+        {{"--env", dir.path() + "/bad-then-not-utf8.env", "get-self"},
+         "Error parsing line: 'a b', error at line index: 2\n"},
+        // Reading is bounded: an endless line ends with an error at once.
+        {{"--env", "/dev/zero", "get-self"}, "env file '/dev/zero': line 1 is longer than 1 MiB\n"},
     };
     for (const auto& row : rows) {
         const RunResult result = run_cli(row.args, {});
@@ -101,9 +108,46 @@ TEST(Entry, EnvFileFailuresEndWithStatusOneBeforeAnythingIsParsed) {
         EXPECT_EQ(result.err, row.err) << row.args[0];
         EXPECT_EQ(result.out, "");
     }
+    // Random bytes fail on their first line (not UTF-8, or seldom a line that
+    // does not parse) instead of being read until memory runs out.
+    const RunResult random = run_cli({"--env", "/dev/urandom", "get-self"}, {});
+    EXPECT_EQ(random.status, 1);
+    EXPECT_EQ(std::count(random.err.begin(), random.err.end(), '\n'), 1) << random.err;
     // -E=x.env names the file "=x.env"; the parser then refuses --env after the subcommand.
     const RunResult late = run_cli({"get-self", "-E=x.env"}, {.working_directory = dir.path()});
     EXPECT_EQ(late.status, 2);
+}
+
+TEST(Entry, EnvFileWithAHundredThousandVariablesIsLoaded) {
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"});
+    TempDir dir;
+    std::string content;
+    for (int i = 0; i < 100000; ++i) content += "QUARNEL_TEST_VARIABLE_" + std::to_string(i) + "=value" + std::to_string(i) + "\n";
+    content += "QUARNEL_API_URL=" + server.base_url() + "\nQUARNEL_API_TOKEN=${QUARNEL_TEST_VARIABLE_99999}\n";
+    dir.write("many.env", content);
+    const RunResult result = run_cli({"--env", dir.path() + "/many.env", "get-self"}, {});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_NE(requests[0].find("\r\nAuthorization: Bearer value99999\r\n"), std::string::npos) << requests[0];
+}
+
+TEST(Entry, InternationalHostNamesGoOutInAscii) {
+    // The server stands in as the proxy, so the request names the host as sent
+    // and nothing looks the name up.
+    RawServer proxy({"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}"});
+    auto env = api_env("http://B\u00fccher.\u2603.example/api");
+    env["http_proxy"] = proxy.base_url();
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto requests = proxy.requests();
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].rfind("GET http://xn--bcher-kva.xn--n3h.example/api/v1/users/self HTTP/1.1\r\n", 0), 0u)
+        << requests[0];
+
+    const RunResult refused = run_cli({"get-self"}, {.env = api_env("http://a\u200cb.example/api")});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "invalid QUARNEL_API_URL: invalid international domain name\n");
 }
 
 TEST(Entry, FailedCommandPrintsOnlyItsOutermostMessage) {

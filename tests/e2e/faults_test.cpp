@@ -4,18 +4,19 @@
 
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
+
+#include <unicode/uvernum.h>
 
 #include "support/harness.hpp"
 
@@ -33,56 +34,6 @@ std::string send_failed(const std::string& base_url) {
 std::string redirect_failed(const std::string& base_url) {
     return "error following redirect for url (" + base_url + kSelfPath + ")\n";
 }
-
-// Serves one connection: reads the request head, writes `reply`, then resets
-// the connection (RST instead of an orderly close).
-class ResettingServer {
-public:
-    explicit ResettingServer(std::string reply) : reply_(std::move(reply)) {
-        listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        if (::bind(listen_fd_, reinterpret_cast<sockaddr*>(&address), length) != 0 || ::listen(listen_fd_, 4) != 0 ||
-            ::getsockname(listen_fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
-            throw std::runtime_error("resetting server cannot bind");
-        }
-        port_ = ntohs(address.sin_port);
-        thread_ = std::thread([this] { serve_one(); });
-    }
-    ~ResettingServer() {
-        ::shutdown(listen_fd_, SHUT_RDWR);
-        ::close(listen_fd_);
-        thread_.join();
-    }
-    ResettingServer(const ResettingServer&) = delete;
-    ResettingServer& operator=(const ResettingServer&) = delete;
-
-    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
-private:
-    void serve_one() {
-        const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
-        if (fd < 0) return;
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
-        if (!reply_.empty()) (void)::send(fd, reply_.data(), reply_.size(), MSG_NOSIGNAL);
-        const linger abort_on_close{1, 0};
-        ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
-        ::close(fd);
-    }
-
-    std::string reply_;
-    int listen_fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
 
 enum class Input { Closed, Directory };
 enum class Output { Pipe, Closed, Full };
@@ -151,6 +102,10 @@ TEST(Faults, AnswersThatBreakOffOrCarryOddStatusCodes) {
         {"closed before the answer", "", 1, "", "{send}"},
         {"closed inside the status line", "HTTP/1.1 200", 1, "", "{send}"},
         {"closed inside the head", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 1, "", "{send}"},
+        {"closed after the status line", "HTTP/1.1 200 OK\r\n", 1, "", "{send}"},
+        {"closed before the blank line", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", 1, "", "{send}"},
+        {"closed after an interim answer's status line", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", 1, "",
+         "{send}"},
         {"closed inside a sized body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{\"a\"", 1, "", kBodyBrokeOff},
         {"closed inside a chunked body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\"", 1, "",
          kBodyBrokeOff},
@@ -189,7 +144,7 @@ TEST(Faults, ConnectionResetBeforeOrDuringTheAnswer) {
         {"reset inside the body", "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"", 1, "", kBodyBrokeOff},
     };
     for (const auto& row : rows) {
-        ResettingServer server(row.reply);
+        RawServer server({{row.reply, Then::Reset}});
         const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
         const std::string err = row.err == "{send}" ? send_failed(server.base_url()) : row.err;
         EXPECT_EQ(result.status, row.status) << row.name;
@@ -305,6 +260,26 @@ TEST(Faults, TokenFollowsARedirectOnlyToTheSameHostAndPort) {
     EXPECT_EQ(moved[0].header("referer"), server.base_url() + "/v1/elsewhere");
 }
 
+TEST(Faults, InternationalHostNameWithoutIcu) {
+    MockServer server;
+    std::map<std::string, std::string> env = api_env("http://b\u00fccher.example/api");
+    env["LD_PRELOAD"] = QUARNEL_HIDE_ICU_PATH;
+    env["ASAN_OPTIONS"] = "verify_asan_link_order=0";  // the preloaded library comes before the sanitizer's
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "invalid QUARNEL_API_URL: cannot load ICU for international domain names: libicuuc.so." +
+                              std::string(U_ICU_VERSION_SHORT) +
+                              ": cannot open shared object file: No such file or directory\n");
+
+    // A name in ASCII does not need it.
+    env["QUARNEL_API_URL"] = server.base_url();
+    server.script({Answer{200, R"({"username":"ann"})"}});
+    const RunResult ascii = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(ascii.status, 0) << ascii.err;
+    EXPECT_EQ(ascii.out, "{\"username\":\"ann\"}\n");
+}
+
 TEST(Faults, StandardOutputFullOrClosed) {
     MockServer server;
     server.script({Answer{200, R"({"id":1})"}});
@@ -349,6 +324,8 @@ TEST(Faults, StandardInputClosedOrUnreadable) {
 namespace quarnel::testing {
 namespace {
 
+const std::string kUploadUuid = "67e55044-10b1-426f-9247-bb680e5fe0c8";
+
 // Files the command cannot read or write: the exact message, nothing sent
 // that should not be, and no file left behind.
 TEST(Faults, UnreadableUploadFileSendsNothing) {
@@ -359,6 +336,29 @@ TEST(Faults, UnreadableUploadFileSendsNothing) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err, "failed to read upload file '/proc/self/mem'\n");
     EXPECT_TRUE(server.requests().empty());
+}
+
+TEST(Faults, DownloadWhoseHeadBreaksOffLeavesTheTargetAlone) {
+    char directory_template[] = "/tmp/quarnel-faults-XXXXXX";
+    const std::string directory = ::mkdtemp(directory_template);
+    const std::string target = directory + "/out.bin";
+    {
+        std::ofstream(target) << "old content";
+    }
+    for (const std::string& reply : {std::string("HTTP/1.1 200 OK\r\n"), std::string("HTTP/1.1 200 OK\r\nA: b\r\n")}) {
+        RawServer server({reply});
+        const std::string url = server.base_url() + "/v1/users/alice/repos/site/uploads/" + kUploadUuid + "/content";
+        const RunResult result = run_cli(
+            {"download-file-upload-content", "alice/site", kUploadUuid, "--output", target},
+            {.env = api_env(server.base_url())});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "error sending request for url (" + url + ")\n");
+        std::ifstream file(target);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old content");
+    }
+    ::unlink(target.c_str());
+    ::rmdir(directory.c_str());
 }
 
 TEST(Faults, DownloadIntoADirectoryThatCannotTakeTheFileLeavesNothing) {

@@ -206,6 +206,24 @@ TEST(ReposFamily, SendsTheRequestsOfEachSubcommand) {
          "invalid byte size '10 bytes': couldn't parse \"bytes\" into a known SI unit, Failed to parse unit "
          "\"byt...\"\n",
          1},
+        {"update size with a short unit that ends in a wide character shows dots",
+         {"update-repo", "alice/website", "--max-disk-bytes", "1 ab\u20ac"},
+         {},
+         {},
+         {},
+         "",
+         "invalid byte size '1 ab\u20ac': couldn't parse \"ab\u20ac\" into a known SI unit, Failed to parse unit "
+         "\"ab\u20ac...\"\n",
+         1},
+        {"update size with direction controls in the unit shows them escaped",
+         {"update-repo", "alice/website", "--max-disk-bytes", "1 k\u2067B\u2069\u202E"},
+         {},
+         {},
+         {},
+         "",
+         "invalid byte size '1 k\u2067B\u2069\u202E': couldn't parse \"k\\u{2067}B\\u{2069}\\u{202e}\" into a known SI "
+         "unit, Failed to parse unit \"k\u2067...\"\n",
+         1},
         {"update size not a number fails",
          {"update-repo", "alice/website", "--max-disk-bytes", "abc"},
          {},
@@ -243,7 +261,7 @@ TEST(ReposFamily, HelpShowsTheAboutLineAndTheLongHelp) {
                 "  update-repo teams/platform/website --name \"New Name\"\n"
                 "  update-repo website --visibility private\n"
                 "  update-repo website --max-disk-bytes \"1 GB\"");
-    for (const auto* def : {&catalogue::list_repos, &catalogue::get_repo, &catalogue::create_repo}) {
+    for (const auto* def : {&cli::ListRepos::subcommand, &cli::GetRepo::subcommand, &cli::CreateRepo::subcommand}) {
         expect_help(std::string(def->name), std::string(def->about), std::string(def->long_about));
     }
 }

@@ -95,9 +95,10 @@ TEST(TeamsFamily, HelpShowsTheAboutLineAndTheLongHelp) {
                 "Examples:\n\n"
                 "  list-teams\n"
                 "  list-teams --all");
-    for (const auto* def : {&catalogue::get_team, &catalogue::get_team_activity, &catalogue::create_team,
-                            &catalogue::update_team, &catalogue::delete_team, &catalogue::list_members,
-                            &catalogue::create_member, &catalogue::update_member, &catalogue::delete_member}) {
+    for (const auto* def :
+         {&cli::GetTeam::subcommand, &cli::GetTeamActivity::subcommand, &cli::CreateTeam::subcommand,
+          &cli::UpdateTeam::subcommand, &cli::DeleteTeam::subcommand, &cli::ListMembers::subcommand,
+          &cli::CreateMember::subcommand, &cli::UpdateMember::subcommand, &cli::DeleteMember::subcommand}) {
         expect_help(std::string(def->name), std::string(def->about), std::string(def->long_about));
     }
 }

@@ -1,15 +1,21 @@
 // list-file-uploads, get-file-upload, create-file-upload, update-file-upload,
 // delete-file-upload, download-file-upload-content, attach-file and detach-file.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "base/fd.hpp"
 #include "support/family_table.hpp"
 #include "support/harness.hpp"
 
@@ -175,6 +181,21 @@ TEST(UploadsFamily, SendsTheRequestOfEachSubcommandAndRefusesBadTargets) {
          "",
          "invalid upload UUID 'a1b2c3d4-...'\n",
          1},
+        {"", {"attach-file", "alice/website", "--thread", "1", "--upload", "urn:uuid:550e8400e29b41d4a716446655440000"},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid upload UUID 'urn:uuid:550e8400e29b41d4a716446655440000'\n",
+         1},
+        {"", {"detach-file", "alice/website", "--pull", "1", "--review", "urn:uuid:6BA7B8109DAD11D180B400C04FD430C8",
+          "--upload", kUuid},
+         std::nullopt,
+         {},
+         {},
+         "",
+         "invalid review UUID 'urn:uuid:6BA7B8109DAD11D180B400C04FD430C8'\n",
+         1},
         {"", {"get-file-upload", "alice website", kUuid},
          std::nullopt,
          {},
@@ -257,6 +278,7 @@ TEST(UploadsFamily, CreateFileUploadStreamsTheFileAsAMultipartForm) {
          "",
          "Text/Plain; Charset=UTF-8",
          "notes.txt"},
+        {"empty.txt", "", {"--content-type", "text/plain;;"}, "text/plain", "-", "text/plain;;", "empty.txt"},
         {"we\"ird\\name.png",
          "",
          {"--description", "Build log", "--content-type", "Image/PNG"},
@@ -331,6 +353,12 @@ TEST(UploadsFamily, CreateFileUploadChecksThePathTheFileAndTheContentTypeBeforeS
         {{"--file", dir.path("sub")}, "failed to read upload file '" + dir.path("sub") + "'\n"},
         {{"--file", file, "--content-type", ""}, "invalid content type '': builder error\n"},
         {{"--file", file, "--content-type", "text"}, "invalid content type 'text': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"x\r\nX-Injected: 1\""},
+         "invalid content type 'text/plain; a=\"x\r\nX-Injected: 1\"': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"\x01\""},
+         "invalid content type 'text/plain; a=\"\x01\"': builder error\n"},
+        {{"--file", file, "--content-type", "text/plain; a=\"\x7f\""},
+         "invalid content type 'text/plain; a=\"\x7f\"': builder error\n"},
     };
     MockServer server;
     for (const auto& c : cases) {
@@ -437,6 +465,382 @@ TEST(UploadsFamily, DownloadWritesThroughLinksAndIntoDevices) {
     EXPECT_TRUE(fs::is_symlink(dir.path("link.bin")));
     EXPECT_EQ(read_file(real), kContent);
     EXPECT_EQ(dir.names(), (std::vector<std::string>{"link.bin", "real.bin"}));
+}
+
+// ---- download targets: opened as create-and-truncate opens them --------------
+
+constexpr uid_t kRoot = 0;
+constexpr uid_t kUser = kUnprivilegedId;  // whom the permission rows run the program as
+const std::string kOldContent = "old content";
+const std::string kBodyBrokeOff = "failed to read response body: error decoding response body\n";
+const std::string kPermissionDenied = "Permission denied (os error 13)\n";
+
+std::string complete_download() {
+    return "HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(kContent.size()) + "\r\nConnection: close\r\n\r\n" +
+           kContent;
+}
+
+std::string broken_download() { return "HTTP/1.1 200 OK\r\nContent-Length: 100\r\nConnection: close\r\n\r\npartial"; }
+
+std::vector<std::string> download_args(const std::string& output) {
+    std::vector<std::string> args = {"download-file-upload-content", "alice/website", kUuid};
+    if (!output.empty()) args.insert(args.end(), {"--output", output});
+    return args;
+}
+
+// A folder that every user may enter (mkdtemp makes it 0700), removed at the end.
+class SharedDir {
+public:
+    SharedDir() {
+        char pattern[] = "/tmp/quarnel-targets-XXXXXX";
+        path_ = ::mkdtemp(pattern);
+        ::chmod(path_.c_str(), 0755);
+    }
+    ~SharedDir() { fs::remove_all(path_); }
+    const fs::path& path() const { return path_; }
+
+private:
+    fs::path path_;
+};
+
+// The owner only where the tests may give files away (as root).
+void set_owner_and_mode(const fs::path& path, uid_t owner, mode_t mode) {
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(path.c_str(), owner, owner), 0) << path;
+    }
+    ASSERT_EQ(::chmod(path.c_str(), mode), 0) << path;
+}
+
+std::vector<std::string> names_in(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+enum class Target {
+    File,        // "target" in the row's folder, holding kOldContent
+    LinkedFile,  // the same, with a second hard link "other" in the folder
+    Fifo,        // a named pipe "target", whose reading end the test holds
+    Path,        // the row's `path`, as given
+};
+
+struct TargetRow {
+    std::string name;
+    Target target = Target::File;
+    std::string path{};  // for Target::Path
+    uid_t folder_owner = kUser;
+    mode_t folder_mode = 0755;
+    uid_t file_owner = kUser;
+    mode_t file_mode = 0644;
+    bool body_breaks_off = false;
+    bool unprivileged = true;  // run as kUser (needs root and setpriv)
+    int status = 0;
+    std::string out{};
+    std::string err{};
+    std::string content_after{};  // of the target, its other link, or what the FIFO's reader got
+};
+
+void PrintTo(const TargetRow& row, std::ostream* os) { *os << row.name; }
+
+std::string target_row_name(const ::testing::TestParamInfo<TargetRow>& row) { return row.param.name; }
+
+const std::vector<TargetRow> kTargetRows = {
+    {.name = "own_read_only_file_is_refused_and_kept",
+     .file_mode = 0444,
+     .status = 1,
+     .err = kPermissionDenied,
+     .content_after = kOldContent},
+    {.name = "another_users_file_in_a_folder_the_user_may_write_is_refused",
+     .file_owner = kRoot,
+     .status = 1,
+     .err = kPermissionDenied,
+     .content_after = kOldContent},
+    {.name = "another_users_writable_file_in_a_sticky_folder_is_written",
+     .folder_owner = kRoot,
+     .folder_mode = 01777,
+     .file_owner = kRoot,
+     .file_mode = 0666,
+     .content_after = kContent},
+    {.name = "every_hard_link_sees_the_new_content", .target = Target::LinkedFile, .content_after = kContent},
+    {.name = "writable_file_in_a_folder_the_user_cannot_write_is_written",
+     .folder_owner = kRoot,
+     .content_after = kContent},
+    {.name = "writable_file_in_a_folder_the_user_cannot_write_is_kept_when_the_body_breaks_off",
+     .folder_owner = kRoot,
+     .body_breaks_off = true,
+     .status = 1,
+     .err = kBodyBrokeOff,
+     .content_after = kOldContent},
+    {.name = "dev_stdout_gets_the_whole_body",
+     .target = Target::Path,
+     .path = "/dev/stdout",
+     .unprivileged = false,
+     .out = kContent},
+    {.name = "dev_stdout_gets_nothing_when_the_body_breaks_off",
+     .target = Target::Path,
+     .path = "/dev/stdout",
+     .body_breaks_off = true,
+     .unprivileged = false,
+     .status = 1,
+     .err = kBodyBrokeOff},
+    {.name = "fifo_gets_the_whole_body", .target = Target::Fifo, .unprivileged = false, .content_after = kContent},
+    {.name = "fifo_gets_nothing_when_the_body_breaks_off",
+     .target = Target::Fifo,
+     .body_breaks_off = true,
+     .unprivileged = false,
+     .status = 1,
+     .err = kBodyBrokeOff},
+    // A device that refuses every write shows whether a write was tried.
+    {.name = "device_is_written_once_the_body_is_complete",
+     .target = Target::Path,
+     .path = "/dev/full",
+     .unprivileged = false,
+     .status = 1,
+     .err = "No space left on device (os error 28)\n"},
+    {.name = "device_gets_nothing_when_the_body_breaks_off",
+     .target = Target::Path,
+     .path = "/dev/full",
+     .body_breaks_off = true,
+     .unprivileged = false,
+     .status = 1,
+     .err = kBodyBrokeOff},
+};
+
+class DownloadTargets : public ::testing::TestWithParam<TargetRow> {};
+
+TEST_P(DownloadTargets, BehaveAsCreateAndTruncateOnceTheBodyIsComplete) {
+    const TargetRow& row = GetParam();
+    std::vector<std::string> launcher;
+    if (row.unprivileged) {
+        const auto unprivileged = unprivileged_launcher();
+        if (!unprivileged) GTEST_SKIP() << "needs root and setpriv to run the program as user " << kUser;
+        launcher = *unprivileged;
+    }
+    const SharedDir dir;
+    const fs::path folder = dir.path() / "folder";
+    const fs::path target = folder / "target";
+    fs::create_directory(folder);
+    std::string output = target.string();
+    FileDescriptor fifo_reader;
+    switch (row.target) {
+    case Target::File:
+    case Target::LinkedFile:
+        std::ofstream(target, std::ios::binary) << kOldContent;
+        set_owner_and_mode(target, row.file_owner, row.file_mode);
+        if (row.target == Target::LinkedFile) fs::create_hard_link(target, folder / "other");
+        break;
+    case Target::Fifo:
+        ASSERT_EQ(::mkfifo(target.c_str(), 0666), 0);
+        fifo_reader = FileDescriptor(::open(target.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+        ASSERT_TRUE(fifo_reader.is_open());
+        break;
+    case Target::Path:
+        output = row.path;
+        break;
+    }
+    set_owner_and_mode(folder, row.folder_owner, row.folder_mode);
+    const std::vector<std::string> names_before = names_in(folder);
+    struct stat before {};
+    ::stat(target.c_str(), &before);
+
+    RawServer server({row.body_breaks_off ? broken_download() : complete_download()});
+    const RunResult result =
+        run_cli(download_args(output), {.env = api_env(server.base_url()), .launcher = launcher});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.out);
+    EXPECT_EQ(result.err, row.err);
+    EXPECT_EQ(server.requests().size(), 1u);
+    EXPECT_EQ(names_in(folder), names_before);
+    switch (row.target) {
+    case Target::LinkedFile:
+        EXPECT_EQ(read_file((folder / "other").string()), row.content_after);
+        [[fallthrough]];
+    case Target::File: {
+        EXPECT_EQ(read_file(target.string()), row.content_after);
+        struct stat after {};
+        ::stat(target.c_str(), &after);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_mode, before.st_mode);
+        break;
+    }
+    case Target::Fifo: {
+        char buffer[256];
+        const ssize_t got = ::read(fifo_reader.get(), buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(std::max<ssize_t>(got, 0))), row.content_after);
+        break;
+    }
+    case Target::Path:
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, DownloadTargets, ::testing::ValuesIn(kTargetRows), target_row_name);
+
+// Whether the process holds a file open in `folder` (an unnamed file shows as
+// "folder/#inode (deleted)").
+bool holds_file_in(pid_t pid, const fs::path& folder) {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const fs::path link = fs::read_symlink(entry.path(), error);
+        if (!error && link.parent_path() == folder) return true;
+    }
+    return false;
+}
+
+// Waits, without a time limit that matters, until the program has the spool open.
+bool wait_for_spool(pid_t pid, const fs::path& folder) {
+    for (int attempt = 0; attempt < 30000; ++attempt) {
+        if (holds_file_in(pid, folder)) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+TEST(UploadsFamily, DownloadStoppedByASignalLeavesNothingBehind) {
+    const std::pair<const char*, int> signals[] = {{"SIGINT", SIGINT}, {"SIGTERM", SIGTERM}};
+    for (const auto& [name, signal_number] : signals) {
+        SCOPED_TRACE(name);
+        const SharedDir dir;
+        const fs::path folder = dir.path() / "folder", spool = dir.path() / "spool";
+        fs::create_directory(folder);
+        fs::create_directory(spool);
+        const std::string target = (folder / "target").string();
+        std::ofstream(target, std::ios::binary) << kOldContent;
+        RawServer server({RawReply("HTTP/1.1 200 OK\r\nContent-Length: 1000000000000\r\n\r\n", Then::Endless)});
+        auto env = api_env(server.base_url());
+        env["TMPDIR"] = spool.string();
+        bool spooling = false;
+        const RunResult result = run_cli(download_args(target), {.env = env, .while_running = [&](pid_t pid) {
+                                                                     spooling = wait_for_spool(pid, spool);
+                                                                     ::kill(pid, signal_number);
+                                                                 }});
+        EXPECT_TRUE(spooling);
+        EXPECT_EQ(result.status, 128 + signal_number);
+        EXPECT_EQ(names_in(folder), std::vector<std::string>{"target"});
+        EXPECT_EQ(read_file(target), kOldContent);
+        EXPECT_EQ(names_in(spool), std::vector<std::string>{});
+    }
+}
+
+TEST(UploadsFamily, DownloadSpoolsInTmpWhenTmpdirCannotTakeIt) {
+    RawServer server({complete_download()});
+    auto env = api_env(server.base_url());
+    env["TMPDIR"] = "/nonexistent-temporary-folder";
+    const RunResult result = run_cli(download_args(""), {.env = env});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kContent);
+    EXPECT_EQ(result.err, "");
+}
+
+TEST(UploadsFamily, DownloadWithNoFolderForItsSpoolSaysSoAndTouchesNothing) {
+    const auto launcher = mount_namespace_launcher(kReadOnlyTmp);
+    if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to make /tmp read-only";
+    TempDir dir;
+    const std::string target = dir.write("target", kOldContent);
+    for (const std::string& output : {std::string(), target}) {
+        SCOPED_TRACE(output);
+        RawServer server({complete_download()});
+        auto env = api_env(server.base_url());
+        env["TMPDIR"] = "/nonexistent-temporary-folder";
+        const RunResult result = run_cli(download_args(output), {.env = env, .launcher = *launcher});
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err,
+                  "cannot create a temporary file for the download in '/nonexistent-temporary-folder': No such file "
+                  "or directory (os error 2), nor in '/tmp': Read-only file system (os error 30)\n");
+        EXPECT_EQ(read_file(target), kOldContent);
+    }
+}
+
+TEST(UploadsFamily, DownloadWhoseSpoolFillsItsFolderSaysWhere) {
+    const auto launcher = mount_namespace_launcher(kFullTmp);
+    if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to put a full file system on /tmp";
+    const std::string body(300 * 1024, 'x');
+    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
+                      "\r\nConnection: close\r\n\r\n" + body});
+    const RunResult result = run_cli(download_args(""), {.env = api_env(server.base_url()), .launcher = *launcher});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err,
+              "cannot write the download's temporary file in '/tmp': No space left on device (os error 28)\n");
+}
+
+// ---- upload contents: what the file holds ----------------------------------------
+
+// Over the size up to which an upload file is read whole.
+constexpr std::size_t kStreamedSize = (1u << 20) + 1;
+
+std::string patterned_bytes(std::size_t size) {
+    std::string bytes(size, '\0');
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<char>(i % 251);
+    return bytes;
+}
+
+struct UploadContentRow {
+    std::string name;
+    std::string file{};                  // the --file path; empty: a new file holding `content`
+    std::string content{};
+    std::optional<std::string> stdin_text{};
+    bool no_temporary_folder = false;    // TMPDIR missing, and /tmp read-only where the tests can do that
+};
+
+TEST(UploadsFamily, CreateFileUploadSendsWhatTheFileHolds) {
+    const std::vector<UploadContentRow> rows = {
+        {.name = "sysfs_file_that_reports_more_than_it_holds", .file = "/sys/devices/system/cpu/online"},
+        {.name = "proc_file_that_reports_nothing", .file = "/proc/sys/kernel/ostype"},
+        {.name = "empty_file_without_a_temporary_folder", .no_temporary_folder = true},
+        {.name = "standard_input_without_a_temporary_folder",
+         .file = "/dev/stdin",
+         .stdin_text = "piped bytes\n",
+         .no_temporary_folder = true},
+        {.name = "large_regular_file_streamed", .content = patterned_bytes(kStreamedSize)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        TempDir dir;
+        const std::string file = row.file.empty() ? dir.write("upload.bin", row.content) : row.file;
+        std::string expected_content = row.content;
+        if (row.stdin_text) expected_content = *row.stdin_text;
+        else if (!row.file.empty()) expected_content = read_file(row.file);
+        if (row.file.rfind("/sys/", 0) == 0) {
+            ASSERT_GT(fs::file_size(row.file), expected_content.size()) << "the file must report more than it holds";
+        }
+        RawServer server({http_reply(R"({"uuid":"u"})")});
+        RunOptions options{.env = api_env(server.base_url()), .stdin_text = row.stdin_text};
+        if (row.no_temporary_folder) {
+            options.env["TMPDIR"] = "/nonexistent-temporary-folder";
+            if (const auto launcher = mount_namespace_launcher(kReadOnlyTmp)) options.launcher = *launcher;
+        }
+        const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", file}, options);
+        EXPECT_EQ(result.status, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        const auto raw = server.requests();
+        ASSERT_EQ(raw.size(), 1u);
+        const RawRequest upload(raw[0]);
+        const std::string boundary = upload.header("Content-Type").substr(30);
+        const std::string file_name = fs::path(file).filename().string();
+        const std::string expected = file_part(boundary, file_name, "application/octet-stream", expected_content) +
+                                     text_part(boundary, "content_type", "application/octet-stream") + "--" +
+                                     boundary + "--\r\n";
+        EXPECT_EQ(upload.body.size(), expected.size());
+        EXPECT_TRUE(upload.body == expected);
+    }
+}
+
+TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) {
+    // Far larger than the socket buffers, so that most of it is still to be
+    // read when the server empties it.
+    TempDir dir;
+    const std::string file = dir.write("upload.bin", "");
+    fs::resize_file(file, 64u << 20);
+    RawServer server({http_reply(R"({"uuid":"u"})")}, [&] { fs::resize_file(file, 0); });
+    const RunResult result =
+        run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "upload file shrank while it was being sent\n");
 }
 
 TEST(UploadsFamily, HelpShowsTheLongHelpText) {

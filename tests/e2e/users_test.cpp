@@ -219,8 +219,9 @@ TEST(UsersFamily, HelpShowsTheAboutLineAndTheLongHelp) {
                 "Example:\n\n"
                 "  create-user --username alice --name \"Alice Smith\" --email alice@example.com\n"
                 "  create-user --username bob --name \"Bob Jones\" --email bob@example.com --staff");
-    for (const auto* def : {&catalogue::get_user, &catalogue::get_user_activity, &catalogue::update_user,
-                            &catalogue::update_user_activity, &catalogue::delete_user, &catalogue::list_user_history}) {
+    for (const auto* def :
+         {&cli::GetUser::subcommand, &cli::GetUserActivity::subcommand, &cli::UpdateUser::subcommand,
+          &cli::UpdateUserActivity::subcommand, &cli::DeleteUser::subcommand, &cli::ListUserHistory::subcommand}) {
         expect_help(std::string(def->name), std::string(def->about), std::string(def->long_about));
     }
 }

@@ -24,6 +24,8 @@ namespace quarnel::testing {
 
 namespace {
 
+constexpr const char* kPrlimitPath = "/usr/bin/prlimit";
+
 bool same_name(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
                return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
@@ -118,7 +120,49 @@ void MockServer::handle(const httplib::Request& request, httplib::Response& resp
     if (!answer.body.empty()) response.set_content(answer.body, answer.content_type);
 }
 
-RawServer::RawServer(std::vector<std::string> replies) : replies_(std::move(replies)) {
+namespace {
+
+const RawReply kUnscripted{"HTTP/1.1 599 Unscripted\r\nContent-Length: 10\r\n\r\nunscripted"};
+
+// Reads one request: its head and as much body as its Content-Length names,
+// or (any_bytes) whatever arrives first. Less when the client closes early.
+// `on_head`, when given, is called between the head and the body.
+std::string read_request(int fd, bool any_bytes, const std::function<void()>& on_head) {
+    std::string request;
+    char buffer[4096];
+    while (request.find("\r\n\r\n") == std::string::npos) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) return request;
+        request.append(buffer, static_cast<std::size_t>(n));
+        if (any_bytes) return request;
+    }
+    if (on_head) on_head();
+    const std::size_t expected = request.find("\r\n\r\n") + 4 + content_length(request);
+    while (request.size() < expected) {
+        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        request.append(buffer, static_cast<std::size_t>(n));
+    }
+    return request;
+}
+
+void close_orderly(int fd) {
+    ::shutdown(fd, SHUT_WR);
+    char buffer[4096];
+    while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
+    }
+}
+
+void write_until_refused(int fd) {
+    const std::string block(64 * 1024, 'x');
+    while (::send(fd, block.data(), block.size(), MSG_NOSIGNAL) > 0) {
+    }
+}
+
+}  // namespace
+
+RawServer::RawServer(std::vector<RawReply> script, std::function<void()> on_request_head)
+    : script_(std::move(script)), on_request_head_(std::move(on_request_head)) {
     listen_fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -136,8 +180,13 @@ RawServer::RawServer(std::vector<std::string> replies) : replies_(std::move(repl
 
 RawServer::~RawServer() {
     ::shutdown(listen_fd_, SHUT_RDWR);
-    ::close(listen_fd_);
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        if (connection_fd_ >= 0) ::shutdown(connection_fd_, SHUT_RDWR);
+    }
     if (thread_.joinable()) thread_.join();
+    ::close(listen_fd_);
 }
 
 std::string RawServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
@@ -147,34 +196,64 @@ std::vector<std::string> RawServer::requests() const {
     return requests_;
 }
 
+std::size_t RawServer::connections() const {
+    std::lock_guard lock(mutex_);
+    return connections_;
+}
+
+RawReply RawServer::current_step() const {
+    std::lock_guard lock(mutex_);
+    return next_step_ < script_.size() ? script_[next_step_] : kUnscripted;
+}
+
+void RawServer::record(std::string request) {
+    std::lock_guard lock(mutex_);
+    requests_.push_back(std::move(request));
+    ++next_step_;
+}
+
 void RawServer::serve() {
-    for (const auto& reply : replies_) {
+    while (true) {
         const int fd = ::accept4(listen_fd_, nullptr, nullptr, SOCK_CLOEXEC);
         if (fd < 0) return;
-        // Read the request head (and whatever body arrives with it).
-        std::string request;
-        char buffer[4096];
-        while (request.find("\r\n\r\n") == std::string::npos) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
-        const std::size_t head_end = request.find("\r\n\r\n");
-        const std::size_t expected = head_end == std::string::npos ? 0 : head_end + 4 + content_length(request);
-        while (request.size() < expected) {
-            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
-            if (n <= 0) break;
-            request.append(buffer, static_cast<std::size_t>(n));
-        }
         {
             std::lock_guard lock(mutex_);
-            requests_.push_back(request);
+            if (stopping_) {
+                ::close(fd);
+                return;
+            }
+            connection_fd_ = fd;
+            ++connections_;
         }
-        write_fully(fd, reply);
-        ::shutdown(fd, SHUT_WR);
-        while (::recv(fd, buffer, sizeof buffer, 0) > 0) {
-        }
+        serve_connection(fd);
+        std::lock_guard lock(mutex_);
+        connection_fd_ = -1;
         ::close(fd);
+    }
+}
+
+void RawServer::serve_connection(int fd) {
+    while (true) {
+        const RawReply step = current_step();
+        std::string request = read_request(fd, step.reads_any_bytes, on_request_head_);
+        if (request.empty()) return;  // the client closed the connection without a request
+        record(std::move(request));
+        write_fully(fd, step.bytes);
+        switch (step.then) {
+        case Then::KeepOpen:
+            continue;
+        case Then::Close:
+            close_orderly(fd);
+            return;
+        case Then::Reset: {
+            const linger abort_on_close{1, 0};
+            ::setsockopt(fd, SOL_SOCKET, SO_LINGER, &abort_on_close, sizeof abort_on_close);
+            return;
+        }
+        case Then::Endless:
+            write_until_refused(fd);
+            return;
+        }
     }
 }
 
@@ -196,7 +275,12 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
         posix_spawn_file_actions_addchdir_np(&actions, options.working_directory.c_str());
     }
 
-    std::vector<std::string> argv_storage{QUARNEL_CLI_PATH};
+    std::vector<std::string> argv_storage = options.launcher;
+    if (options.address_space_limit) {
+        argv_storage.insert(argv_storage.end(),
+                            {kPrlimitPath, "--as=" + std::to_string(*options.address_space_limit), "--"});
+    }
+    argv_storage.push_back(QUARNEL_CLI_PATH);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& arg : argv_storage) argv.push_back(arg.data());
@@ -208,12 +292,13 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = ::posix_spawn(&pid, QUARNEL_CLI_PATH, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = ::posix_spawn(&pid, argv_storage[0].c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(in_pipe[0]);
     ::close(out_pipe[1]);
     ::close(err_pipe[1]);
-    if (spawned != 0) throw std::runtime_error("cannot start " QUARNEL_CLI_PATH);
+    if (spawned != 0) throw std::runtime_error("cannot start " + argv_storage[0]);
+    if (options.while_running) options.while_running(pid);
     if (options.close_stdout) {
         ::close(out_pipe[0]);
         out_pipe[0] = -1;
@@ -255,6 +340,36 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     ::waitpid(pid, &status, 0);
     result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     return result;
+}
+
+namespace {
+
+// Whether the launcher starts the program (asked for its version) here.
+bool launcher_works(const std::vector<std::string>& launcher) {
+    if (::geteuid() != 0 || ::access(launcher.front().c_str(), X_OK) != 0) return false;
+    return run_cli({"--version"}, {.launcher = launcher}).status == 0;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> unprivileged_launcher() {
+    const std::string id = std::to_string(kUnprivilegedId);
+    const std::vector<std::string> launcher = {"/usr/bin/setpriv", "--reuid=" + id, "--regid=" + id,
+                                               "--clear-groups", "--"};
+    static const bool works = launcher_works(launcher);
+    if (!works) return std::nullopt;
+    return launcher;
+}
+
+std::optional<std::vector<std::string>> mount_namespace_launcher(const std::string& setup) {
+    // sh runs the program as "$0" "$@" once the setup has run.
+    auto with_setup = [](const std::string& commands) {
+        return std::vector<std::string>{"/usr/bin/unshare", "--mount",       "--propagation", "private",
+                                        "/bin/sh",          "-c",            commands + " && exec \"$0\" \"$@\""};
+    };
+    static const bool works = launcher_works(with_setup("true"));
+    if (!works) return std::nullopt;
+    return with_setup(setup);
 }
 
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token) {

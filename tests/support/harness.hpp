@@ -3,7 +3,10 @@
 // local mock API server, and compare the requests it sent and what it printed.
 
 #include <httplib.h>
+#include <sys/types.h>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -62,12 +65,37 @@ private:
     std::vector<RecordedRequest> requests_;
 };
 
-// A TCP server on 127.0.0.1 that answers each connection with raw bytes (for
-// answers no well-behaved server sends: bodies that break off, odd status
-// lines). Each entry of the script serves one connection and then closes it.
+// What a RawServer does after one reply.
+enum class Then {
+    Close,     // an orderly close
+    KeepOpen,  // read the next request on the same connection
+    Reset,     // close with a reset (RST) instead of an orderly close
+    Endless,   // keep writing body bytes until the client goes away
+};
+
+// One step of a RawServer's script: read a request, write `bytes`, then `then`.
+struct RawReply {
+    RawReply(std::string reply_bytes, Then then_ = Then::Close, bool reads_any = false)
+        : bytes(std::move(reply_bytes)), then(then_), reads_any_bytes(reads_any) {}
+    RawReply(const char* reply_bytes) : RawReply(std::string(reply_bytes)) {}
+
+    std::string bytes;
+    Then then = Then::Close;
+    // Read whatever arrives first instead of an HTTP request (a TLS hello
+    // sent to an endpoint that speaks no TLS).
+    bool reads_any_bytes = false;
+};
+
+// A TCP server on 127.0.0.1 for answers no well-behaved server sends: bodies
+// that break off, odd status lines, connections that close or reset after
+// reading a request, endless bodies, a proxy that refuses a tunnel. Each step
+// of the script serves one request; a request beyond the script is answered
+// with 599 "unscripted" and a close.
 class RawServer {
 public:
-    explicit RawServer(std::vector<std::string> replies);
+    // `on_request_head`, when given, is called once each request's head has
+    // arrived, before its body is read.
+    explicit RawServer(std::vector<RawReply> script, std::function<void()> on_request_head = {});
     ~RawServer();
     RawServer(const RawServer&) = delete;
     RawServer& operator=(const RawServer&) = delete;
@@ -75,16 +103,25 @@ public:
     int port() const { return port_; }
     std::string base_url() const;
     std::vector<std::string> requests() const;  // each raw request: head and body
+    std::size_t connections() const;            // how many the client opened
 
 private:
     void serve();
+    void serve_connection(int fd);
+    RawReply current_step() const;
+    void record(std::string request);  // and move on to the next step
 
     int listen_fd_ = -1;
     int port_ = 0;
-    std::vector<std::string> replies_;
+    std::vector<RawReply> script_;
+    std::function<void()> on_request_head_;
     std::thread thread_;
     mutable std::mutex mutex_;
-    std::vector<std::string> requests_;
+    std::size_t next_step_ = 0;           // guarded by mutex_
+    std::vector<std::string> requests_;   // guarded by mutex_
+    int connection_fd_ = -1;              // guarded by mutex_
+    std::size_t connections_ = 0;         // guarded by mutex_
+    bool stopping_ = false;               // guarded by mutex_
 };
 
 struct RunResult {
@@ -98,10 +135,37 @@ struct RunOptions {
     std::optional<std::string> stdin_text;   // nullopt: standard input is /dev/null
     std::string working_directory;           // empty: inherit
     bool close_stdout = false;               // the reader of standard output is gone
+    std::optional<std::uint64_t> address_space_limit;  // in bytes, set with prlimit --as
+    // A command that starts the program: its path and arguments, followed on
+    // its command line by the program's path and `args` (empty: none).
+    std::vector<std::string> launcher;
+    // Called with the process id once the program has started; it must not
+    // wait for the program to end.
+    std::function<void(pid_t)> while_running;
 };
 
 // Runs quarnel-cli with `args` (without the program name).
 RunResult run_cli(const std::vector<std::string>& args, const RunOptions& options);
+
+// The user and group that the unprivileged launcher runs the program as.
+inline constexpr uid_t kUnprivilegedId = 65534;
+
+// A launcher that runs the program as user and group kUnprivilegedId with no
+// supplementary groups, for tests where file permissions matter; nullopt when
+// the tests cannot do that (they do not run as root, or setpriv is missing or
+// refused).
+std::optional<std::vector<std::string>> unprivileged_launcher();
+
+// A launcher that runs the program in a mount namespace of its own, after the
+// shell commands `setup` (mounts, with /usr/bin/mount) have run there; nullopt
+// when the tests cannot do that (not root, or no mount namespaces here).
+std::optional<std::vector<std::string>> mount_namespace_launcher(const std::string& setup);
+
+// Setups for mount_namespace_launcher.
+inline constexpr const char* kReadOnlyTmp =  // its files can still be read
+    "/usr/bin/mount --bind /tmp /tmp && /usr/bin/mount -o remount,bind,ro /tmp";
+inline constexpr const char* kFullTmp =  // a file system of one page
+    "/usr/bin/mount -t tmpfs -o size=4k none /tmp";
 
 // The usual environment: QUARNEL_API_URL of the server (with "/api") and a token.
 std::map<std::string, std::string> api_env(const std::string& base_url, const std::string& token = "secret-token");

@@ -93,6 +93,15 @@ TEST(ParseByteSize, RefusesWithTheReason) {
         {"1 \"q\\\x01",
          "invalid byte size '1 \"q\\\x01': couldn't parse \"\\\"q\\\\\\u{1}\" into a known SI unit, Failed to parse "
          "unit \"\"q\\...\""},
+        // "..." also when the first three bytes, extended to the end of their
+        // character, reach the end of the unit.
+        {"1 ab\u20ac",
+         "invalid byte size '1 ab\u20ac': couldn't parse \"ab\u20ac\" into a known SI unit, Failed to parse unit "
+         "\"ab\u20ac...\""},
+        {"1 \U0001F600",
+         "invalid byte size '1 \U0001F600': couldn't parse \"\U0001F600\" into a known SI unit, Failed to parse unit "
+         "\"\U0001F600...\""},
+        {"1 abc", "invalid byte size '1 abc': couldn't parse \"abc\" into a known SI unit, Failed to parse unit \"abc\""},
         {"9223372036854775808", "byte size '9223372036854775808' exceeds i64::MAX"},
         {"8EiB", "byte size '8EiB' exceeds i64::MAX"},
         {"99999999999999999999 b", "byte size '99999999999999999999 b' exceeds i64::MAX"},
@@ -104,6 +113,66 @@ TEST(ParseByteSize, RefusesWithTheReason) {
         EXPECT_EQ(std::get<std::string>(result), c.message) << c.text;
     }
 }
+
+struct QuotingCase {
+    const char* label;
+    std::string character;
+    std::string quoted;  // how the unit message's quoted unit shows it
+};
+
+class QuotingTest : public testing::TestWithParam<QuotingCase> {};
+
+// The quoted unit escapes what a reader could not see, by general category.
+TEST_P(QuotingTest, EscapesUnprintableCharactersOnly) {
+    const QuotingCase& c = GetParam();
+    // After a letter, so that white space is not taken as the space before the unit.
+    const auto result = parse_byte_size("1 k" + c.character);
+    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    const std::string expected = "couldn't parse \"k" + c.quoted + "\" into a known SI unit";
+    EXPECT_NE(std::get<std::string>(result).find(expected), std::string::npos) << std::get<std::string>(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByteSize, QuotingTest,
+    testing::Values(
+        // Format characters (Cf), among them the direction controls.
+        QuotingCase{"left_to_right_isolate", "\u2066", "\\u{2066}"},
+        QuotingCase{"right_to_left_isolate", "\u2067", "\\u{2067}"},
+        QuotingCase{"first_strong_isolate", "\u2068", "\\u{2068}"},
+        QuotingCase{"pop_directional_isolate", "\u2069", "\\u{2069}"},
+        QuotingCase{"arabic_letter_mark", "\u061C", "\\u{61c}"},
+        QuotingCase{"mongolian_vowel_separator", "\u180E", "\\u{180e}"},
+        QuotingCase{"interlinear_annotation_anchor", "\uFFF9", "\\u{fff9}"},
+        QuotingCase{"language_tag", "\U000E0001", "\\u{e0001}"},
+        QuotingCase{"left_to_right_embedding", "\u202A", "\\u{202a}"},
+        QuotingCase{"right_to_left_override", "\u202E", "\\u{202e}"},
+        QuotingCase{"soft_hyphen", "\u00AD", "\\u{ad}"},
+        QuotingCase{"zero_width_space", "\u200B", "\\u{200b}"},
+        QuotingCase{"byte_order_mark", "\uFEFF", "\\u{feff}"},
+        // Controls (Cc), separators (Zs but U+0020, Zl, Zp).
+        QuotingCase{"delete", "\x7F", "\\u{7f}"},
+        QuotingCase{"next_line", "\u0085", "\\u{85}"},
+        QuotingCase{"no_break_space", "\u00A0", "\\u{a0}"},
+        QuotingCase{"ideographic_space", "\u3000", "\\u{3000}"},
+        QuotingCase{"line_separator", "\u2028", "\\u{2028}"},
+        QuotingCase{"paragraph_separator", "\u2029", "\\u{2029}"},
+        // Private use (Co) and unassigned code points (Cn), noncharacters among them.
+        QuotingCase{"private_use", "\uE000", "\\u{e000}"},
+        QuotingCase{"supplementary_private_use", "\U0010FFFD", "\\u{10fffd}"},
+        QuotingCase{"unassigned", "\u0378", "\\u{378}"},
+        QuotingCase{"unassigned_plane_3", "\U00033000", "\\u{33000}"},
+        QuotingCase{"noncharacter", "\uFFFF", "\\u{ffff}"},
+        // Everything else stands as it is.
+        QuotingCase{"latin_letters", "k\u00e9\u00df", "k\u00e9\u00df"},
+        QuotingCase{"combining_accent", "e\u0301", "e\u0301"},
+        QuotingCase{"cjk", "\u4E2D\u6587", "\u4E2D\u6587"},
+        QuotingCase{"cjk_extension_b", "\U00020000", "\U00020000"},
+        QuotingCase{"hangul", "\uD55C", "\uD55C"},
+        QuotingCase{"arabic", "\u0643\u064A", "\u0643\u064A"},
+        QuotingCase{"emoji", "\U0001F600", "\U0001F600"},
+        QuotingCase{"replacement_character", "\uFFFD", "\uFFFD"},
+        QuotingCase{"space_between", "k b", "k b"}),
+    [](const testing::TestParamInfo<QuotingCase>& param_info) { return std::string(param_info.param.label); });
 
 }  // namespace
 }  // namespace quarnel::dispatch

@@ -1,18 +1,22 @@
-// Conventions that every subcommand definition of the catalogue follows.
+// Conventions that every subcommand definition of the catalogue follows, and
+// the agreement of every definition with its record.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
 #include <cctype>
+#include <iterator>
 #include <set>
+#include <typeinfo>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
-#include "cli/definition.hpp"
+#include "cli/command.hpp"
+#include "cli/engine/bind.hpp"
+#include "cli/engine/definition.hpp"
 
 namespace quarnel::catalogue {
 namespace {
@@ -22,8 +26,9 @@ struct Entry {
     bool has_long_help;
 };
 
-// Every subcommand in catalogue order, and whether it has a long help.
-constexpr std::array<Entry, kSubcommandCount> kIndex = {{
+// Every subcommand in catalogue order, and whether it has a long help: the
+// index the catalogue is checked against, written apart from its list.
+constexpr Entry kIndex[] = {
     {"list-users", true},
     {"get-self", true},
     {"get-site-settings", true},
@@ -138,7 +143,7 @@ constexpr std::array<Entry, kSubcommandCount> kIndex = {{
     {"create-api-token", true},
     {"revoke-api-token", true},
     {"delete-api-token", true},
-}};
+};
 
 struct Built {
     const cli::SubcommandDef* def;
@@ -186,17 +191,18 @@ std::set<std::string> options_with(bool cli::ArgDef::*setting) {
 
 TEST(Catalogue, ListsTheSubcommandsInIndexOrderUnderDistinctNames) {
     const auto defs = catalogue();
-    ASSERT_EQ(defs.size(), kIndex.size());
+    ASSERT_EQ(defs.size(), std::size(kIndex));
     std::set<std::string_view> names;
     for (std::size_t i = 0; i < defs.size(); ++i) {
         EXPECT_EQ(defs[i]->name, kIndex[i].name) << "position " << i;
         names.insert(defs[i]->name);
     }
-    EXPECT_EQ(names.size(), kSubcommandCount);
+    EXPECT_EQ(names.size(), std::size(kIndex));
 }
 
 TEST(Catalogue, LongHelpOpensWithTheAboutLineAndAFullStop) {
-    for (std::size_t i = 0; i < kIndex.size(); ++i) {
+    ASSERT_EQ(catalogue().size(), std::size(kIndex));
+    for (std::size_t i = 0; i < std::size(kIndex); ++i) {
         const cli::SubcommandDef& def = *catalogue()[i];
         SCOPED_TRACE(def.name);
         ASSERT_FALSE(def.about.empty());
@@ -303,6 +309,136 @@ TEST(Catalogue, OnlyTheSortOptionsAcceptValuesBeginningWithAHyphen) {
                                                                    "get-thread-tree --sort",
                                                                    "list-replies --sort",
                                                                }));
+}
+
+// ---- Definitions against records ------------------------------------------------
+
+// The number of fields of an aggregate: the most initialisers `Record{...}`
+// takes, each one a value that converts to any field type.
+struct AnyField {
+    template <class T>
+    operator T&() const;
+    template <class T>
+    operator T&&() const;
+};
+
+template <class Record, std::size_t... I>
+constexpr bool initialisable_with(std::index_sequence<I...>) {
+    return requires { Record{((void)I, AnyField{})...}; };
+}
+
+template <class Record, std::size_t N = 0>
+constexpr std::size_t field_count() {
+    if constexpr (initialisable_with<Record>(std::make_index_sequence<N + 1>{})) {
+        return field_count<Record, N + 1>();
+    } else {
+        return N;
+    }
+}
+
+// Runs a record's `bind` and notes which of its fields each argument or group
+// is bound to, then does the same for every group it binds.
+template <class Record>
+class FieldsBound {
+public:
+    std::set<const void*> fields;
+    std::vector<std::string> failures;
+
+    template <class Field>
+    void positional(Field Record::*field, const cli::ArgDef& def) {
+        note(field, def.id);
+    }
+    template <class Field>
+    void option(Field Record::*field, const cli::ArgDef& def) {
+        note(field, def.id);
+    }
+    void flag(bool Record::*field, const cli::ArgDef& def) { note(field, def.id); }
+    template <class Group, class... Context>
+    void group(Group Record::*field, const Context&... context) {
+        note(field, "a group");
+        FieldsBound<Group> inner;
+        Group::bind(inner, context...);
+        inner.expect_every_field(failures);
+    }
+
+    void expect_every_field(std::vector<std::string>& out) const {
+        out.insert(out.end(), failures.begin(), failures.end());
+        if (fields.size() != field_count<Record>()) {
+            out.push_back(std::string(typeid(Record).name()) + ": " + std::to_string(field_count<Record>()) +
+                          " fields, " + std::to_string(fields.size()) + " bound");
+        }
+    }
+
+private:
+    template <class Field>
+    void note(Field Record::*field, std::string_view what) {
+        if (!fields.insert(&(probe_.*field)).second) {
+            failures.push_back(std::string(typeid(Record).name()) + ": a field bound twice, by " + std::string(what));
+        }
+    }
+
+    Record probe_{};
+};
+
+template <class Record>
+void bound_fields_of(std::vector<std::string>& failures) {
+    if constexpr (cli::TakesArguments<Record>) {
+        FieldsBound<Record> bound;
+        Record::bind(bound);
+        bound.expect_every_field(failures);
+    } else {
+        static_assert(field_count<Record>() == 0);
+    }
+}
+
+template <class... Records>
+std::vector<std::string> unbound_fields(RecordList<Records...>) {
+    std::vector<std::string> failures;
+    (bound_fields_of<Records>(failures), ...);
+    return failures;
+}
+
+// Every field of every record, groups included, is filled by exactly one
+// argument or group: no field waits for an argument that is never defined.
+TEST(Catalogue, EveryFieldOfEveryRecordIsBoundOnce) {
+    EXPECT_EQ(unbound_fields(Subcommands{}), std::vector<std::string>{});
+}
+
+// A value of the argument's type, stored as the parser stores it.
+std::string stored_sample(const cli::ArgDef& arg) {
+    switch (arg.type->kind) {
+        case cli::ValueKind::Bool:
+            return "true";
+        case cli::ValueKind::I16:
+        case cli::ValueKind::I32:
+        case cli::ValueKind::I64:
+        case cli::ValueKind::U32:
+            return "7";
+        case cli::ValueKind::Enum:
+            return std::string(arg.type->possible_values.front());
+        case cli::ValueKind::SortKey:
+            return "created";
+        case cli::ValueKind::Text:
+        case cli::ValueKind::Path:
+            break;
+    }
+    return "teams/platform/website";
+}
+
+// Every argument a definition declares is taken into its record: with every
+// argument given, nothing of the parse is left once the record is built.
+TEST(Catalogue, EveryArgumentADefinitionDeclaresIsTakenByItsRecord) {
+    for (std::size_t position = 0; position < kSubcommandCount; ++position) {
+        const cli::SubcommandDef& def = *catalogue()[position];
+        SCOPED_TRACE(def.name);
+        cli::ArgList args;
+        if (def.define_arguments != nullptr) def.define_arguments(args);
+        cli::Matches matches;
+        for (const cli::ArgDef& arg : args) matches[std::string(arg.id)] = {arg.type, {stored_sample(arg)}};
+        const cli::Command command = cli::Command::from_matches(def.name, matches);
+        EXPECT_EQ(command.value.index(), position);
+        for (const auto& [id, left] : matches) ADD_FAILURE() << "not taken: " << id;
+    }
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 namespace quarnel::api {
 namespace {
 
+using json::JsonValue;
 using testing::Answer;
 using testing::MockServer;
 using testing::RawServer;
@@ -189,6 +190,27 @@ TEST(ApiClientQueries, FollowTheQuestionMarkRulesOfEachFunction) {
     }
 }
 
+// Request bodies of the shapes the arms send: no field at all, optional texts
+// of which the absent ones are left out, and texts, integers and a boolean.
+struct EmptyBody {
+    void write(json::ObjectWriter&) const {}
+};
+
+struct TitleAndSizeBody {
+    std::optional<std::string_view> title, body, size;
+    void write(json::ObjectWriter& w) const { w.field("title", title).field("body", body).field("size", size); }
+};
+
+struct RuleBody {
+    std::string_view scope;
+    std::int32_t max_requests = 0, window_seconds = 0;
+    bool is_enabled = true;
+    void write(json::ObjectWriter& w) const {
+        w.field("scope", scope).field("max_requests", max_requests).field("window_seconds", window_seconds);
+        w.field("is_enabled", is_enabled);
+    }
+};
+
 TEST(ApiClientBodies, SendJsonWithItsContentTypeAndMethod) {
     MockServer server;
     ScopedApiEnv env(server.base_url().c_str(), "t");
@@ -199,11 +221,11 @@ TEST(ApiClientBodies, SendJsonWithItsContentTypeAndMethod) {
         const char* body;
     };
     const Row rows[] = {
-        {[&] { client.put_json("teams/a", UpdateTeamBody{}); }, "PUT", "{}"},
-        {[&] { client.patch_json("t", UpdateThreadBody{.title = "T", .size = "small"}); }, "PATCH",
+        {[&] { client.put_json("teams/a", EmptyBody{}); }, "PUT", "{}"},
+        {[&] { client.patch_json("t", TitleAndSizeBody{.title = "T", .size = "small"}); }, "PATCH",
          R"({"title":"T","size":"small"})"},
-        {[&] { client.post_json("r", CreateRateLimitBody{.scope = "s\"\n", .max_requests = -1, .window_seconds = 60}); },
-         "POST", R"({"scope":"s\"\n","max_requests":-1,"window_seconds":60,"is_enabled":true})"},
+        {[&] { client.post_json("r", RuleBody{.scope = "s\"\n", .max_requests = -1, .window_seconds = 60}); }, "POST",
+         R"({"scope":"s\"\n","max_requests":-1,"window_seconds":60,"is_enabled":true})"},
         {[&] { client.put_json("s", JsonValue::object()); }, "PUT", "{}"},
     };
     for (const auto& row : rows) {
@@ -287,34 +309,38 @@ std::string chunked(std::string_view body) {
     return framed + "0\r\n\r\n";
 }
 
+// One request answered by a server of its own, so that no connection is
+// reused across answers that close it.
+Printed printed_answer(const std::string& reply) {
+    RawServer server({reply});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    return capture([&] { client.get("x"); });
+}
+
 TEST(ApiClientResponses, LargeAnswersArePrintedWholeWithOrWithoutALength) {
     const std::string body = large_body(3'500'000);
     std::string replaced = large_body(3'500'000, 3'000'001);
     replaced.replace(3'000'001, 1, "\xEF\xBF\xBD");
-    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body,
-                      "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body),
-                      "HTTP/1.1 200 OK\r\nContent-Length: 3500000\r\n\r\n" + large_body(3'500'000, 3'000'001),
-                      "HTTP/1.1 500 Oops\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body)});
-    ScopedApiEnv env(server.base_url().c_str(), "t");
-    ApiClient client = ApiClient::from_env();
-    EXPECT_TRUE(capture([&] { client.get("x"); }).out == body + "\n");
-    EXPECT_TRUE(capture([&] { client.get("x"); }).out == body + "\n");
-    EXPECT_TRUE(capture([&] { client.get("x"); }).out == replaced + "\n");
-    const Printed failed = capture([&] { client.get("x"); });
+    EXPECT_TRUE(printed_answer("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)
+                    .out == body + "\n");
+    EXPECT_TRUE(printed_answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body)).out ==
+                body + "\n");
+    EXPECT_TRUE(
+        printed_answer("HTTP/1.1 200 OK\r\nContent-Length: 3500000\r\n\r\n" + large_body(3'500'000, 3'000'001)).out ==
+        replaced + "\n");
+    const Printed failed = printed_answer("HTTP/1.1 500 Oops\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body));
     EXPECT_TRUE(failed.err == body + "\n");
     EXPECT_EQ(failed.error, "request failed with status 500 Internal Server Error");
 }
 
 TEST(ApiClientResponses, AnAnnouncedLengthIsNotTrusted) {
     // Far more than any machine has: the buffer grows as the bytes arrive.
-    RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: 4611686018427387904\r\n\r\nshort",
-                      "HTTP/1.1 200 OK\r\nContent-Length: 68719476736\r\n\r\nshort"});
-    ScopedApiEnv env(server.base_url().c_str(), "t");
-    ApiClient client = ApiClient::from_env();
-    for (int i = 0; i < 2; ++i) {
-        const Printed printed = capture([&] { client.get("x"); });
-        EXPECT_EQ(printed.out, "");
-        EXPECT_EQ(printed.error, "failed to read response body: error decoding response body");
+    for (const char* length : {"4611686018427387904", "68719476736"}) {
+        const Printed printed =
+            printed_answer("HTTP/1.1 200 OK\r\nContent-Length: " + std::string(length) + "\r\n\r\nshort");
+        EXPECT_EQ(printed.out, "") << length;
+        EXPECT_EQ(printed.error, "failed to read response body: error decoding response body") << length;
     }
 }
 
@@ -426,6 +452,39 @@ TEST(ApiClientMultipart, MediaTypesAreCheckedAndLowerCased) {
     EXPECT_EQ(MultipartForm::normalize_media_type("a b/c"), std::nullopt);
     EXPECT_NE(MultipartForm().boundary(), MultipartForm().boundary());
 }
+
+// Media types by the syntax of RFC 9110: parameters may be empty; a value
+// (token or quoted-string) never holds a control character other than tab.
+struct MediaTypeRow {
+    std::string name;
+    std::string text;
+    std::optional<std::string> normalized;  // std::nullopt: refused
+};
+
+void PrintTo(const MediaTypeRow& row, std::ostream* os) { *os << row.name; }
+
+class MediaTypes : public ::testing::TestWithParam<MediaTypeRow> {};
+
+TEST_P(MediaTypes, ParseByTheSyntaxOfHttp) {
+    EXPECT_EQ(MultipartForm::normalize_media_type(GetParam().text), GetParam().normalized);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ApiClientMultipart, MediaTypes,
+    ::testing::Values(
+        MediaTypeRow{"empty_parameters", "text/plain;;", "text/plain"},
+        MediaTypeRow{"empty_parameter_before_one", "Text/Plain; ; charset=utf-8", "text/plain; charset=utf-8"},
+        MediaTypeRow{"one_empty_parameter", "text/plain;", "text/plain"},
+        MediaTypeRow{"quoted_tab_and_escapes", "text/plain; a=\"x\ty \\\" z\"", "text/plain; a=\"x\ty \\\" z\""},
+        MediaTypeRow{"quoted_non_ascii", "text/plain; a=\"\xC3\xA9\"", "text/plain; a=\"\xC3\xA9\""},
+        MediaTypeRow{"quoted_line_break", "text/plain; a=\"x\r\nX-Injected: 1\"", std::nullopt},
+        MediaTypeRow{"quoted_control_character", "text/plain; a=\"x\x01\"", std::nullopt},
+        MediaTypeRow{"quoted_delete", "text/plain; a=\"x\x7F\"", std::nullopt},
+        MediaTypeRow{"escaped_carriage_return", "text/plain; a=\"x\\\r\"", std::nullopt},
+        MediaTypeRow{"escape_at_the_end", "text/plain; a=\"x\\", std::nullopt},
+        MediaTypeRow{"token_then_delete", "text/plain; a=x\x7F", std::nullopt},
+        MediaTypeRow{"token_then_line_break", "text/plain; a=x\r\nB: c", std::nullopt}),
+    [](const ::testing::TestParamInfo<MediaTypeRow>& row) { return row.param.name; });
 
 TEST(ApiClientBytes, ReturnsTheBodyUnchangedOrFailsByTheRules) {
     MockServer server;

@@ -62,7 +62,7 @@ std::vector<std::string> minimal_command_line(const SubcommandDef& subcommand) {
 TEST(CommandLine, EverySubcommandParsesIntoTheVariantOfItsPosition) {
     const CommandDef definition = Cli::build_definition();
     const auto subcommands = catalogue::catalogue();
-    ASSERT_EQ(subcommands.size(), 114u);
+    ASSERT_EQ(subcommands.size(), std::variant_size_v<Command::Variant>);
     for (std::size_t position = 0; position < subcommands.size(); ++position) {
         const auto args = minimal_command_line(*subcommands[position]);
         auto outcome = parse(definition, args);

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.hpp"
+#include "catalogue/locks.hpp"
+#include "catalogue/timers.hpp"
 #include "cli/command.hpp"
+#include "cli/engine/bind.hpp"
+#include "cli/engine/take.hpp"
 #include "cli/groups.hpp"
-#include "cli/take.hpp"
 #include "cli/values.hpp"
 
 namespace quarnel::cli {
@@ -29,10 +33,20 @@ MatchedArg flag(bool value) {
     return arg(vt::boolean, {value ? "true" : "false"});
 }
 
+// A group record as a subcommand takes it; the scope group words its help as the locks do.
+template <class Group>
+Group group_from(Matches& matches) {
+    if constexpr (std::is_same_v<Group, ScopeArgs>) {
+        return from_matches<Group>(matches, locks::kScopeHelp);
+    } else {
+        return from_matches<Group>(matches);
+    }
+}
+
 template <class Record>
 std::string missing_message(Matches matches) {
     try {
-        (void)Record::from_matches(matches);
+        (void)group_from<Record>(matches);
     } catch (const CommandLineError& error) {
         return error.message;
     }
@@ -65,18 +79,18 @@ struct EnumerationCase {
 
 TEST(ValueTypes, EnumerationsListTheirTextsInDeclarationOrder) {
     const std::vector<EnumerationCase> cases = {
-        {&vt::pull_status, "PullStatus", {"open", "draft", "closed", "merged"}},
-        {&vt::thread_status, "ThreadStatus", {"open", "draft", "closed", "done"}},
-        {&vt::thread_kind, "ThreadKind", {"discussion", "change", "task"}},
-        {&vt::thread_priority, "ThreadPriority", {"now", "later"}},
-        {&vt::thread_size, "ThreadSize", {"small", "large"}},
-        {&vt::repo_visibility, "RepoVisibility", {"public", "private"}},
-        {&vt::pull_visibility, "PullVisibility", {"public", "private"}},
-        {&vt::reply_kind, "ReplyKind", {"comment", "proposal", "review", "decision", "implementation"}},
-        {&vt::reply_status, "ReplyStatus", {"open", "accepted", "rejected"}},
-        {&vt::pull_review_status, "PullReviewStatus", {"open", "approved", "changes", "closed"}},
-        {&vt::signup_invite_status, "SignupInviteStatus", {"pending", "accepted", "expired"}},
-        {&vt::member_role, "MemberRole", {"owner", "member"}},
+        {&value_type_of<PullStatus>, "PullStatus", {"open", "draft", "closed", "merged"}},
+        {&value_type_of<ThreadStatus>, "ThreadStatus", {"open", "draft", "closed", "done"}},
+        {&value_type_of<ThreadKind>, "ThreadKind", {"discussion", "change", "task"}},
+        {&value_type_of<ThreadPriority>, "ThreadPriority", {"now", "later"}},
+        {&value_type_of<ThreadSize>, "ThreadSize", {"small", "large"}},
+        {&value_type_of<RepoVisibility>, "RepoVisibility", {"public", "private"}},
+        {&value_type_of<PullVisibility>, "PullVisibility", {"public", "private"}},
+        {&value_type_of<ReplyKind>, "ReplyKind", {"comment", "proposal", "review", "decision", "implementation"}},
+        {&value_type_of<ReplyStatus>, "ReplyStatus", {"open", "accepted", "rejected"}},
+        {&value_type_of<PullReviewStatus>, "PullReviewStatus", {"open", "approved", "changes", "closed"}},
+        {&value_type_of<SignupInviteStatus>, "SignupInviteStatus", {"pending", "accepted", "expired"}},
+        {&value_type_of<MemberRole>, "MemberRole", {"owner", "member"}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.type->name, c.name);
@@ -121,19 +135,19 @@ TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
     constexpr std::string_view invite_message =
         "sort must be one of: created, -created, accepted, -accepted, expires, -expires";
     const std::vector<SortCase> cases = {
-        {&vt::thread_sort, "activity", ""},
-        {&vt::thread_sort, "-activity", ""},
-        {&vt::thread_sort, "created", ""},
-        {&vt::thread_sort, "-created", ""},
-        {&vt::thread_sort, "Activity", thread_message},
-        {&vt::thread_sort, "", thread_message},
-        {&vt::thread_sort, "expires", thread_message},
-        {&vt::signup_invite_sort, "created", ""},
-        {&vt::signup_invite_sort, "-accepted", ""},
-        {&vt::signup_invite_sort, "expires", ""},
-        {&vt::signup_invite_sort, "-expires", ""},
-        {&vt::signup_invite_sort, "-expired", invite_message},
-        {&vt::signup_invite_sort, "activity", invite_message},
+        {&value_type_of<ThreadSort>, "activity", ""},
+        {&value_type_of<ThreadSort>, "-activity", ""},
+        {&value_type_of<ThreadSort>, "created", ""},
+        {&value_type_of<ThreadSort>, "-created", ""},
+        {&value_type_of<ThreadSort>, "Activity", thread_message},
+        {&value_type_of<ThreadSort>, "", thread_message},
+        {&value_type_of<ThreadSort>, "expires", thread_message},
+        {&value_type_of<SignupInviteSort>, "created", ""},
+        {&value_type_of<SignupInviteSort>, "-accepted", ""},
+        {&value_type_of<SignupInviteSort>, "expires", ""},
+        {&value_type_of<SignupInviteSort>, "-expires", ""},
+        {&value_type_of<SignupInviteSort>, "-expired", invite_message},
+        {&value_type_of<SignupInviteSort>, "activity", invite_message},
     };
     for (const auto& c : cases) {
         ASSERT_NE(c.type->check, nullptr);
@@ -141,8 +155,8 @@ TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
         EXPECT_TRUE(c.type->possible_values.empty());
         EXPECT_EQ(c.type->check(c.text), c.message) << c.type->name << " '" << c.text << "'";
     }
-    EXPECT_EQ(vt::thread_sort.name, "ThreadSort");
-    EXPECT_EQ(vt::signup_invite_sort.name, "SignupInviteSort");
+    EXPECT_EQ(value_type_of<ThreadSort>.name, "ThreadSort");
+    EXPECT_EQ(value_type_of<SignupInviteSort>.name, "SignupInviteSort");
 }
 
 TEST(DefaultTexts, AreMadeFromTypedValuesOnceAndStay) {
@@ -176,8 +190,8 @@ TEST(TypedTake, ConvertsEveryKindAtItsLimits) {
         {"flag", flag(false)},
         {"empty", text("")},
         {"file", arg(vt::path, {"dir/\xff\xfe.bin"})},
-        {"role", arg(vt::member_role, {"member"})},
-        {"sort", arg(vt::signup_invite_sort, {"-accepted"})},
+        {"role", arg(value_type_of<MemberRole>, {"member"})},
+        {"sort", arg(value_type_of<SignupInviteSort>, {"-accepted"})},
     };
     EXPECT_EQ(take_optional<std::int16_t>(matches, "i16"), std::int16_t{-32768});
     EXPECT_EQ(take_optional<std::int64_t>(matches, "i64"), INT64_MAX);
@@ -191,7 +205,7 @@ TEST(TypedTake, ConvertsEveryKindAtItsLimits) {
 }
 
 TEST(TypedTake, ListKeepsEveryValueInOrder) {
-    Matches matches{{"status", arg(vt::thread_status, {"done", "open", "done"})}};
+    Matches matches{{"status", arg(value_type_of<ThreadStatus>, {"done", "open", "done"})}};
     Taken<std::vector<ThreadStatus>> taken = take_arg_list<ThreadStatus>(matches, "status");
     ASSERT_TRUE((std::holds_alternative<std::vector<ThreadStatus>>(taken)));
     EXPECT_THAT(std::get<std::vector<ThreadStatus>>(taken),
@@ -200,7 +214,7 @@ TEST(TypedTake, ListKeepsEveryValueInOrder) {
 }
 
 TEST(TypedTake, AnotherTypeIsAMismatchEvenForTwinEnumerations) {
-    Matches matches{{"visibility", arg(vt::pull_visibility, {"private"})}, {"number", text("5")}};
+    Matches matches{{"visibility", arg(value_type_of<PullVisibility>, {"private"})}, {"number", text("5")}};
     Taken<RepoVisibility> twin = take_arg<RepoVisibility>(matches, "visibility");
     ASSERT_TRUE(std::holds_alternative<TypeMismatch>(twin));
     EXPECT_THAT(std::get<TypeMismatch>(twin).description, ::testing::HasSubstr("PullVisibility"));
@@ -225,7 +239,27 @@ TEST(TypedTakeDeathTest, MismatchStopsTheProcessWithTheDefinitionMessage) {
 
 // ---- Group builders ---------------------------------------------------------------
 
-using Builder = void (*)(ArgList&);
+using Builder = ArgList (*)();
+
+// The arguments a group adds where a subcommand takes it over.
+template <class Group>
+ArgList arguments_of() {
+    ArgList args;
+    define_arguments<Group>(args);
+    return args;
+}
+
+ArgList lock_scope_arguments() {
+    ArgList args;
+    define_arguments<LockScopeArgs>(args, locks::kScopeHelp);
+    return args;
+}
+
+ArgList timer_scope_arguments() {
+    ArgList args;
+    define_arguments<TimerScopeArgs>(args, timers::kScopeHelp);
+    return args;
+}
 
 struct BuilderCase {
     std::string_view group;
@@ -235,35 +269,29 @@ struct BuilderCase {
 
 const std::vector<BuilderCase>& builder_cases() {
     static const std::vector<BuilderCase> cases = {
-        {"PagingArgs", &PagingArgs::define_arguments, {"page", "per_page"}},
-        {"CursorPagingArgs", &CursorPagingArgs::define_arguments, {"before_id", "after_id", "per_page"}},
+        {"PagingArgs", &arguments_of<PagingArgs>, {"page", "per_page"}},
+        {"CursorPagingArgs", &arguments_of<CursorPagingArgs>, {"before_id", "after_id", "per_page"}},
         {"TailEventsArgs",
-         &TailEventsArgs::define_arguments,
+         &arguments_of<TailEventsArgs>,
          {"scope", "scope_self", "team", "repo", "thread", "user", "kind", "last_event_id", "html", "raw"}},
-        {"AttachmentTargetArgs", &AttachmentTargetArgs::define_arguments, {"thread", "reply", "pull", "review"}},
+        {"AttachmentTargetArgs", &arguments_of<AttachmentTargetArgs>, {"thread", "reply", "pull", "review"}},
         {"ListThreadsArgs",
-         &ListThreadsArgs::define_arguments,
+         &arguments_of<ListThreadsArgs>,
          {"page", "per_page", "repo", "sort", "status", "priority", "kind", "size", "search"}},
         {"ListPullsArgs",
-         &ListPullsArgs::define_arguments,
+         &arguments_of<ListPullsArgs>,
          {"page", "per_page", "repo", "status", "target_ref", "created_by", "merged_by", "closed_by", "visibility"}},
-        {"LockScopeArgs", &LockScopeArgs::define_arguments, {"team", "repo"}},
-        {"TimerScopeArgs", &TimerScopeArgs::define_arguments, {"team", "repo"}},
+        {"LockScopeArgs", &lock_scope_arguments, {"team", "repo"}},
+        {"TimerScopeArgs", &timer_scope_arguments, {"team", "repo"}},
         {"TimerScheduleArgs",
-         &TimerScheduleArgs::define_arguments,
+         &arguments_of<TimerScheduleArgs>,
          {"run_in", "run_at", "every_seconds", "time_of_day", "days_of_week", "timezone"}},
         {"UpdateBranchProtectionArgs",
-         &UpdateBranchProtectionArgs::define_arguments,
+         &arguments_of<UpdateBranchProtectionArgs>,
          {"repo", "protection_uuid", "pattern", "require_pull", "require_pull_single_commit", "require_fastforward",
           "require_owner_merge", "allow_owner_bypass", "allow_multi_commit_fastforward_pull", "require_num_approvals"}},
     };
     return cases;
-}
-
-ArgList build(Builder define) {
-    ArgList args;
-    define(args);
-    return args;
 }
 
 const ArgDef& find(const ArgList& args, std::string_view id) {
@@ -288,7 +316,7 @@ std::string upper(std::string_view id) {
 TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
     const std::set<std::string_view> positionals = {"repo", "protection_uuid"};
     for (const auto& c : builder_cases()) {
-        const ArgList args = build(c.define);
+        const ArgList args = c.define();
         std::vector<std::string_view> ids;
         for (const ArgDef& a : args) {
             ids.push_back(a.id);
@@ -308,34 +336,34 @@ TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
 }
 
 TEST(GroupBuilders, DeclareKindsAndRelations) {
-    const ArgList tail = build(&TailEventsArgs::define_arguments);
+    const ArgList tail = arguments_of<TailEventsArgs>();
     EXPECT_EQ(find(tail, "scope").action, Action::Append);
     EXPECT_EQ(find(tail, "scope_self").action, Action::SetTrue);
     EXPECT_EQ(find(tail, "last_event_id").type, &vt::i64);
 
-    const ArgList threads = build(&ListThreadsArgs::define_arguments);
+    const ArgList threads = arguments_of<ListThreadsArgs>();
     EXPECT_TRUE(find(threads, "sort").allow_hyphen_values);
-    EXPECT_EQ(find(threads, "sort").type, &vt::thread_sort);
+    EXPECT_EQ(find(threads, "sort").type, &value_type_of<ThreadSort>);
     EXPECT_EQ(find(threads, "status").action, Action::Append);
     EXPECT_EQ(find(threads, "page").type, &vt::u32);
 
-    const ArgList pulls = build(&ListPullsArgs::define_arguments);
+    const ArgList pulls = arguments_of<ListPullsArgs>();
     EXPECT_EQ(find(pulls, "status").action, Action::Set);
-    EXPECT_EQ(find(pulls, "visibility").type, &vt::pull_visibility);
+    EXPECT_EQ(find(pulls, "visibility").type, &value_type_of<PullVisibility>);
 
-    const ArgList target = build(&AttachmentTargetArgs::define_arguments);
+    const ArgList target = arguments_of<AttachmentTargetArgs>();
     EXPECT_THAT(find(target, "reply").requires_, ElementsAre("thread"));
     EXPECT_THAT(find(target, "review").requires_, ElementsAre("pull"));
     EXPECT_THAT(find(target, "thread").conflicts, ElementsAre("pull", "review"));
     EXPECT_THAT(find(target, "pull").conflicts, ElementsAre("thread", "reply"));
 
-    for (Builder scope : {&LockScopeArgs::define_arguments, &TimerScopeArgs::define_arguments}) {
-        const ArgList args = build(scope);
+    for (Builder scope : {&lock_scope_arguments, &timer_scope_arguments}) {
+        const ArgList args = scope();
         EXPECT_THAT(find(args, "team").conflicts, ElementsAre("repo"));
         EXPECT_THAT(find(args, "repo").conflicts, IsEmpty());
     }
 
-    const ArgList schedule = build(&TimerScheduleArgs::define_arguments);
+    const ArgList schedule = arguments_of<TimerScheduleArgs>();
     EXPECT_THAT(find(schedule, "run_in").conflicts, ElementsAre("run_at", "every_seconds", "time_of_day"));
     EXPECT_THAT(find(schedule, "run_at").conflicts, ElementsAre("every_seconds", "time_of_day"));
     EXPECT_THAT(find(schedule, "every_seconds").conflicts, ElementsAre("time_of_day"));
@@ -343,7 +371,7 @@ TEST(GroupBuilders, DeclareKindsAndRelations) {
     EXPECT_EQ(find(schedule, "days_of_week").delimiter, ',');
     EXPECT_EQ(find(schedule, "days_of_week").action, Action::Append);
 
-    const ArgList protection = build(&UpdateBranchProtectionArgs::define_arguments);
+    const ArgList protection = arguments_of<UpdateBranchProtectionArgs>();
     EXPECT_EQ(find(protection, "require_pull").action, Action::Set);  // takes a value, not a flag
     EXPECT_EQ(find(protection, "require_pull").type, &vt::boolean);
     EXPECT_EQ(find(protection, "require_num_approvals").type, &vt::i16);
@@ -353,20 +381,20 @@ TEST(GroupBuilders, DeclareKindsAndRelations) {
 
 TEST(GroupExtraction, AbsentArgumentsGiveNoneEmptyListsAndFalseFlags) {
     Matches matches{{"scope_self", flag(false)}};
-    const ListEventsArgs events = ListEventsArgs::from_matches(matches);
+    const ListEventsArgs events = group_from<ListEventsArgs>(matches);
     EXPECT_FALSE(events.paging.before_id || events.paging.after_id || events.paging.per_page);
     for (const auto* list : {&events.scope, &events.team, &events.repo, &events.thread, &events.user, &events.kind})
         EXPECT_THAT(*list, IsEmpty());
     EXPECT_FALSE(events.scope_self);
 
     Matches none;
-    const TimerScheduleArgs schedule = TimerScheduleArgs::from_matches(none);
+    const TimerScheduleArgs schedule = group_from<TimerScheduleArgs>(none);
     EXPECT_FALSE(schedule.run_in || schedule.run_at || schedule.every_seconds || schedule.time_of_day ||
                  schedule.days_of_week || schedule.timezone);
-    const AttachmentTargetArgs target = AttachmentTargetArgs::from_matches(none);
+    const AttachmentTargetArgs target = group_from<AttachmentTargetArgs>(none);
     EXPECT_FALSE(target.thread || target.reply || target.pull || target.review);
-    EXPECT_FALSE(LockScopeArgs::from_matches(none).team);
-    EXPECT_FALSE(TimerScopeArgs::from_matches(none).repo);
+    EXPECT_FALSE(group_from<LockScopeArgs>(none).team);
+    EXPECT_FALSE(group_from<TimerScopeArgs>(none).repo);
 }
 
 TEST(GroupExtraction, MovesValuesIntoTheRecordInCommandLineOrder) {
@@ -378,7 +406,7 @@ TEST(GroupExtraction, MovesValuesIntoTheRecordInCommandLineOrder) {
         {"html", flag(false)},
         {"raw", flag(true)},
     };
-    const TailEventsArgs tail = TailEventsArgs::from_matches(matches);
+    const TailEventsArgs tail = group_from<TailEventsArgs>(matches);
     EXPECT_THAT(tail.scope, ElementsAre("team:a", "team:a", "repo:b"));
     EXPECT_THAT(tail.team, ElementsAre("a", "b"));
     EXPECT_THAT(tail.repo, IsEmpty());
@@ -393,10 +421,10 @@ TEST(GroupExtraction, ListThreadsConvertsFilterLists) {
     Matches matches{
         {"repo", text("team/x")},
         {"page", arg(vt::u32, {"0"})},
-        {"status", arg(vt::thread_status, {"open", "done"})},
-        {"kind", arg(vt::thread_kind, {"task"})},
+        {"status", arg(value_type_of<ThreadStatus>, {"open", "done"})},
+        {"kind", arg(value_type_of<ThreadKind>, {"task"})},
     };
-    const ListThreadsArgs threads = ListThreadsArgs::from_matches(matches);
+    const ListThreadsArgs threads = group_from<ListThreadsArgs>(matches);
     EXPECT_EQ(threads.paging.page, 0u);
     EXPECT_FALSE(threads.paging.per_page);
     EXPECT_EQ(threads.repo, "team/x");
@@ -414,9 +442,9 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
                  {"source_ref", text("feat")},
                  {"target_ref", text("main")},
                  {"title", text("")},
-                 {"status", arg(vt::pull_status, {"draft"})},
-                 {"visibility", arg(vt::pull_visibility, {"private"})}};
-    const CreatePullArgs created = CreatePullArgs::from_matches(pull);
+                 {"status", arg(value_type_of<PullStatus>, {"draft"})},
+                 {"visibility", arg(value_type_of<PullVisibility>, {"private"})}};
+    const CreatePullArgs created = group_from<CreatePullArgs>(pull);
     EXPECT_EQ(created.title, "");
     EXPECT_FALSE(created.body);
     EXPECT_EQ(created.status, PullStatus::Draft);
@@ -424,9 +452,9 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
 
     Matches reply{{"repo", text("r")},
                   {"number", arg(vt::i32, {"2147483647"})},
-                  {"kind", arg(vt::reply_kind, {"decision"})},
+                  {"kind", arg(value_type_of<ReplyKind>, {"decision"})},
                   {"link", arg(vt::text, {"https://b", "https://a"})}};
-    const CreateReplyArgs replied = CreateReplyArgs::from_matches(reply);
+    const CreateReplyArgs replied = group_from<CreateReplyArgs>(reply);
     EXPECT_EQ(replied.number, 2147483647);
     EXPECT_EQ(replied.kind, ReplyKind::Decision);
     EXPECT_FALSE(replied.parent_reply_number);
@@ -435,8 +463,8 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
     Matches update{{"repo", text("r")},
                    {"number", arg(vt::i32, {"3"})},
                    {"reply_number", arg(vt::i32, {"4"})},
-                   {"status", arg(vt::reply_status, {"rejected"})}};
-    const UpdateReplyArgs updated = UpdateReplyArgs::from_matches(update);
+                   {"status", arg(value_type_of<ReplyStatus>, {"rejected"})}};
+    const UpdateReplyArgs updated = group_from<UpdateReplyArgs>(update);
     EXPECT_EQ(updated.reply_number, 4);
     EXPECT_EQ(updated.status, ReplyStatus::Rejected);
     EXPECT_FALSE(updated.kind);
@@ -444,22 +472,22 @@ TEST(GroupExtraction, PayloadRecordsTakeTheirFields) {
 
     Matches thread{{"repo", text("r")},
                    {"number", arg(vt::i32, {"1"})},
-                   {"priority", arg(vt::thread_priority, {"later"})},
-                   {"size", arg(vt::thread_size, {"small"})}};
-    const UpdateThreadArgs changed = UpdateThreadArgs::from_matches(thread);
+                   {"priority", arg(value_type_of<ThreadPriority>, {"later"})},
+                   {"size", arg(value_type_of<ThreadSize>, {"small"})}};
+    const UpdateThreadArgs changed = group_from<UpdateThreadArgs>(thread);
     EXPECT_EQ(changed.priority, ThreadPriority::Later);
     EXPECT_EQ(changed.size, ThreadSize::Small);
     EXPECT_FALSE(changed.title || changed.status || changed.kind);
 
     Matches pulls{{"repo", text("r")}, {"created_by", text("Ann")}};
-    const ListPullsArgs listed = ListPullsArgs::from_matches(pulls);
+    const ListPullsArgs listed = group_from<ListPullsArgs>(pulls);
     EXPECT_EQ(listed.created_by, "Ann");
     EXPECT_FALSE(listed.status || listed.merged_by || listed.paging.page);
 }
 
 TEST(GroupExtraction, DaysOfWeekIsNoneOnlyWhenTheOptionIsAbsent) {
     Matches given{{"days_of_week", arg(vt::text, {"mon", "tue", "", "fri"})}, {"time_of_day", text("09:30")}};
-    const TimerScheduleArgs schedule = TimerScheduleArgs::from_matches(given);
+    const TimerScheduleArgs schedule = group_from<TimerScheduleArgs>(given);
     ASSERT_TRUE(schedule.days_of_week);
     EXPECT_THAT(*schedule.days_of_week, ElementsAre("mon", "tue", "", "fri"));
     EXPECT_EQ(schedule.time_of_day, "09:30");
@@ -467,7 +495,7 @@ TEST(GroupExtraction, DaysOfWeekIsNoneOnlyWhenTheOptionIsAbsent) {
 
 TEST(GroupExtraction, OptionalBooleansDistinguishFalseFromAbsent) {
     Matches matches{{"repo", text("r")}, {"protection_uuid", text("u")}, {"require_pull", flag(false)}};
-    const UpdateBranchProtectionArgs args = UpdateBranchProtectionArgs::from_matches(matches);
+    const UpdateBranchProtectionArgs args = group_from<UpdateBranchProtectionArgs>(matches);
     EXPECT_EQ(args.require_pull, false);
     EXPECT_FALSE(args.require_pull_single_commit || args.require_fastforward || args.require_owner_merge ||
                  args.allow_owner_bypass || args.allow_multi_commit_fastforward_pull || args.require_num_approvals);
@@ -532,19 +560,25 @@ TEST(GroupExtraction, ReportsTheFirstMissingRequiredArgumentInFieldOrder) {
 
 // ---- Command extraction -----------------------------------------------------------
 
+// Alternative i of the variant is the record of the subcommand at catalogue
+// position i; the order itself is checked against the index in catalogue_test.
 TEST(CommandExtraction, VariantsFollowTheCatalogueOrderWithDistinctNames) {
-    std::set<std::string_view> names;
+    std::vector<std::string_view> names;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
-        (names.insert(std::variant_alternative_t<I, Command::Variant>::subcommand), ...);
+        (names.push_back(std::variant_alternative_t<I, Command::Variant>::subcommand.name), ...);
     }
-    (std::make_index_sequence<kCommandVariantCount>{});
-    EXPECT_EQ(names.size(), 114u);
+    (std::make_index_sequence<std::variant_size_v<Command::Variant>>{});
+    const auto definitions = catalogue::catalogue();
+    ASSERT_EQ(names.size(), definitions.size());
+    for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(names[i], definitions[i]->name) << "position " << i;
+    EXPECT_EQ(std::set<std::string_view>(names.begin(), names.end()).size(), names.size());
 
     Matches matches{{"username", text("ann")}};
-    EXPECT_EQ(Command::from_matches("list-users", matches).value.index(), 0u);
-    EXPECT_EQ(Command::from_matches("list-user-history", matches).value.index(), 76u);
+    EXPECT_EQ(Command::from_matches("list-users", matches).value.index(), catalogue::position_of<ListUsers>);
+    EXPECT_EQ(Command::from_matches("list-user-history", matches).value.index(),
+              catalogue::position_of<ListUserHistory>);
     Matches token{{"uuid", text("u")}};
-    EXPECT_EQ(Command::from_matches("delete-api-token", token).value.index(), 113u);
+    EXPECT_EQ(Command::from_matches("delete-api-token", token).value.index(), catalogue::position_of<DeleteApiToken>);
 }
 
 TEST(CommandExtraction, UnitVariantsTakeNothing) {
@@ -560,16 +594,14 @@ TEST(CommandExtraction, GroupPayloadsAreHeldThroughTheirOwnRecord) {
 
     Matches events{{"scope_self", flag(true)}, {"before_id", arg(vt::i64, {"9"})}};
     const ListEvents listed = extract_command<ListEvents>("list-events", events);
-    ASSERT_NE(listed.args, nullptr);
-    EXPECT_TRUE(listed.args->scope_self);
-    EXPECT_EQ(listed.args->paging.before_id, 9);
+    EXPECT_TRUE(listed.args.scope_self);
+    EXPECT_EQ(listed.args.paging.before_id, 9);
 
     Matches protection{
         {"repo", text("r")}, {"protection_uuid", text("p")}, {"require_num_approvals", arg(vt::i16, {"-1"})}};
     const UpdateBranchProtection updated =
         extract_command<UpdateBranchProtection>("update-branch-protection", protection);
-    ASSERT_NE(updated.args, nullptr);
-    EXPECT_EQ(updated.args->require_num_approvals, -1);
+    EXPECT_EQ(updated.args.require_num_approvals, -1);
 }
 
 TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {
@@ -634,16 +666,16 @@ TEST(CommandExtraction, FieldsKeepTheirValuesAsDelivered) {
     Matches user{{"target_username", text("bob")}};
     EXPECT_EQ(extract_command<UpdateUser>("update-user", user).staff, std::nullopt);
 
-    Matches member{{"role", arg(vt::member_role, {"owner"})}, {"team_slug", text("t")}, {"username", text("u")}};
+    Matches member{{"role", arg(value_type_of<MemberRole>, {"owner"})}, {"team_slug", text("t")}, {"username", text("u")}};
     EXPECT_EQ(extract_command<CreateMember>("create-member", member).role, MemberRole::Owner);
 
-    Matches fork{{"repo", text("r")}, {"visibility", arg(vt::repo_visibility, {"private"})}, {"wait", text("forever")}};
+    Matches fork{{"repo", text("r")}, {"visibility", arg(value_type_of<RepoVisibility>, {"private"})}, {"wait", text("forever")}};
     const CreateFork forked = extract_command<CreateFork>("create-fork", fork);
     EXPECT_EQ(forked.visibility, RepoVisibility::Private);
     EXPECT_EQ(forked.wait, "forever");
 
-    Matches invites{{"sort", arg(vt::signup_invite_sort, {"-expires"})},
-                    {"status", arg(vt::signup_invite_status, {"pending"})}};
+    Matches invites{{"sort", arg(value_type_of<SignupInviteSort>, {"-expires"})},
+                    {"status", arg(value_type_of<SignupInviteStatus>, {"pending"})}};
     const ListSignupInvites listed_invites = extract_command<ListSignupInvites>("list-signup-invites", invites);
     EXPECT_EQ(listed_invites.sort, SignupInviteSort::ExpiresDesc);
     EXPECT_EQ(listed_invites.status, SignupInviteStatus::Pending);
@@ -652,7 +684,7 @@ TEST(CommandExtraction, FieldsKeepTheirValuesAsDelivered) {
     EXPECT_EQ(extract_command<CreateUserSkill>("create-user-skill", skill).file.native(), "skills/\xc3\x28.md");
 
     Matches review{
-        {"repo", text("r")}, {"number", arg(vt::i32, {"2"})}, {"status", arg(vt::pull_review_status, {"changes"})}};
+        {"repo", text("r")}, {"number", arg(vt::i32, {"2"})}, {"status", arg(value_type_of<PullReviewStatus>, {"changes"})}};
     EXPECT_EQ(extract_command<CreatePullReview>("create-pull-review", review).status, PullReviewStatus::Changes);
 
     Matches leftover{{"username", text("ann")}, {"unknown", text("stays")}};

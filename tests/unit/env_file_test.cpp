@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -152,6 +153,17 @@ TEST(ParseTest, StopsAtTheFirstFaultyLine) {
     }
 }
 
+TEST(ParseTest, BoundsTheValuesAfterSubstitution) {
+    const std::string half(512 * 1024, 'h');
+    EXPECT_EQ(parse_pairs("A=" + half + "\nB=$A$A").back(), std::make_pair("B"s, half + half));
+    try {
+        parse("A=" + half + "\nB=$A$A$A", fake_environment);
+        FAIL();
+    } catch (const AppError& error) {
+        EXPECT_EQ(error.full_form(), "env text: the value of B on line 2 is longer than 1 MiB after substitution");
+    }
+}
+
 // ---------------------------------------------------------------- find_env_path
 
 struct ArgsCase {
@@ -249,6 +261,73 @@ TEST_F(LoadTest, TextThatIsNotUtf8FailsBeforeAnythingIsSet) {
     const std::string path = write_file(first + "=1\nB=\xFF\n");
     EXPECT_EQ(load_failure(path), "stream did not contain valid UTF-8: stream did not contain valid UTF-8");
     EXPECT_EQ(environment(first), std::nullopt);
+}
+
+TEST_F(LoadTest, TheFirstFaultyLineIsReported) {
+    const std::string not_utf8 = "stream did not contain valid UTF-8: stream did not contain valid UTF-8";
+    const std::string line_one = "Error parsing line: 'a b', error at line index: 2";
+    EXPECT_EQ(load_failure(write_file("KEY=a b\n\xFF\n")), line_one);
+    EXPECT_EQ(load_failure(write_file("KEY=a b\nB=\"\xFF\n")), line_one);
+    EXPECT_EQ(load_failure(write_file("A=\xFF\nKEY=a b\n")), not_utf8);
+    // A quote left open draws the next line into the value, so its bytes count.
+    EXPECT_EQ(load_failure(write_file("KEY=\"a\n\xFF\"\nB=a b\n")), not_utf8);
+}
+
+struct BoundCase {
+    const char* label;
+    std::function<std::string()> content;
+    std::string message;  // after "env file '<path>'"
+};
+
+class LoadBoundTest : public LoadTest, public testing::WithParamInterface<BoundCase> {};
+
+constexpr std::size_t kMiB = 1024 * 1024;
+
+std::string repeated(const std::string& text, std::size_t times) {
+    std::string out;
+    out.reserve(text.size() * times);
+    for (std::size_t i = 0; i < times; ++i) out += text;
+    return out;
+}
+
+TEST_P(LoadBoundTest, FailsNamingTheFile) {
+    const std::string path = write_file(GetParam().content());
+    EXPECT_EQ(load_failure(path), "env file '" + path + "'" + GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bounds, LoadBoundTest,
+    testing::Values(
+        BoundCase{"line_beyond_one_mib", [] { return "A=" + std::string(kMiB - 1, 'x') + "\n"; },
+                  ": line 1 is longer than 1 MiB"},
+        BoundCase{"last_line_beyond_one_mib", [] { return "A=1\n\n# " + std::string(kMiB, 'x'); },
+                  ": line 3 is longer than 1 MiB"},
+        BoundCase{"file_beyond_sixteen_mib", [] { return repeated("# " + std::string(kMiB - 3, '-') + "\n", 17); },
+                  " is larger than 16 MiB"},
+        BoundCase{"value_beyond_one_mib_after_substitution",
+                  [] { return "A=" + std::string(kMiB / 2, 'x') + "\nB=$A${A}x\n"; },
+                  ": the value of B on line 2 is longer than 1 MiB after substitution"},
+        BoundCase{"many_substitutions_stop_at_the_bound",
+                  [] { return "A=" + std::string(kMiB / 2, 'x') + "\nB=" + repeated("$A", 400000) + "\n"; },
+                  ": the value of B on line 2 is longer than 1 MiB after substitution"},
+        BoundCase{"quoted_value_over_lines_beyond_one_mib",
+                  [] { return "\n\nA='" + repeated(std::string(kMiB / 4, 'x') + "\n", 4) + "'\n"; },
+                  ": the value of A on line 3 is longer than 1 MiB after substitution"},
+        BoundCase{"values_beyond_sixteen_mib_in_all",
+                  [] { return "A=" + std::string(kMiB - 2, 'x') + "\n" + repeated("B=$A\n", 16); },
+                  ": the values up to line 17 hold more than 16 MiB after substitution"}),
+    CaseLabel{});
+
+TEST_F(LoadTest, LinesAndValuesUpToTheBoundsAreRead) {
+    const std::string longest = variable("LONGEST_LINE");
+    const std::string half_name = variable("HALF");
+    const std::string whole_name = variable("WHOLE");
+    const std::string value(kMiB - longest.size() - 1, 'v');  // the line holds 1 MiB before its line feed
+    const std::string half(kMiB / 2, 'h');
+    load(write_file(longest + "=" + value + "\n" + half_name + "=" + half + "\n" + whole_name + "=${" + half_name + "}${" + half_name +
+                    "}\n"));
+    EXPECT_EQ(environment(longest), value);
+    EXPECT_EQ(environment(whole_name), half + half);
 }
 
 TEST_F(LoadTest, ParseFailureHasNoCause) {

@@ -1,4 +1,4 @@
-#include "cli/parser.hpp"
+#include "cli/engine/parser.hpp"
 
 #include <gtest/gtest.h>
 

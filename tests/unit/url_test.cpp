@@ -15,13 +15,9 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // ---- the web-platform-tests URL suite -----------------------------------------
 
-// Inputs whose expected result the domain-name library cannot reproduce.
-// libidn2 applies the IDNA2008 code point rules after the UTS #46 mapping and
-// offers no flag to lift them, so symbols that UTS #46 keeps valid are refused.
-const std::map<std::string, std::string> kKnownExceptions = {
-    {"ftp://%e2%98%83", "U+2603 SNOWMAN is valid in UTS #46 but disallowed by IDNA2008"},
-    {"https://%e2%98%83", "U+2603 SNOWMAN is valid in UTS #46 but disallowed by IDNA2008"},
-};
+// Inputs whose expected result the parser cannot reproduce, with the reason;
+// none at present.
+const std::map<std::string, std::string> kKnownExceptions = {};
 
 // The URL's parts as the suite writes them.
 std::map<std::string, std::string> components(const Url& url) {
@@ -130,6 +126,10 @@ TEST(UrlErrors, EachFailureNamesItsCause) {
         {"http://a%25b/", "", kInvalidDomainCharacter},
         {"http://\xEF\xBF\xBD/", "", kInvalidDomainName},
         {"http://\xC2\xAD/", "", kInvalidDomainName},
+        {"http://a\u200Cb.example/", "", kInvalidDomainName},           // a joiner out of context
+        {"http://\u05D0a.example/", "", kInvalidDomainName},             // a label against the Bidi rule
+        {"http://xn--a.\u00DF/", "", kInvalidDomainName},                // Punycode that decodes to U+0080
+        {"http://a\uFF05b.example/", "", kInvalidDomainCharacter},        // a full-width "%" maps to "%"
     };
     for (const auto& test : cases) {
         std::optional<Url> base;

@@ -37,6 +37,9 @@ TEST(Uuid, RefusesOtherTextsWithAReason) {
              "550e8400-e29b-41d4-a716-446655440000}",   // one brace
              "{550e8400e29b41d4a716446655440000}",      // braces need the hyphenated form
              "urn:uuid:{550e8400-e29b-41d4-a716-446655440000}",
+             "urn:uuid:550e8400e29b41d4a716446655440000",  // the prefix needs the hyphenated form
+             "urn:uuid:550E8400E29B41D4A716446655440000",
+             "urn:uuid:",
              "URN:UUID:550e8400-e29b-41d4-a716-446655440000",
              " 550e8400-e29b-41d4-a716-446655440000",
          }) {

@@ -1,0 +1,222 @@
+#pragma once
+// Binding arguments to record fields. A record names its arguments once, in a
+// static `bind(auto& arguments)`, each next to the field it fills:
+//
+//     struct GetReply {
+//         std::string repo;
+//         std::int32_t number = 0;
+//         static void bind(auto& arguments) {
+//             arguments.positional(&GetReply::repo, {.id = "repo", .value_name = "REPO", .help = "..."});
+//             arguments.positional(&GetReply::number, {.id = "number", .value_name = "NUMBER"});
+//         }
+//     };
+//
+// The same function runs two ways. Given an `ArgumentDefinition` it adds the
+// arguments to a definition for the parser; given an `ArgumentExtraction` it
+// moves their parsed values into a record. The field decides what the
+// definition would otherwise have to repeat: the value type (text, path, bool,
+// an integer or an enumeration), whether the argument repeats (a list field)
+// and whether it is required (a plain field without a default). An argument id
+// is therefore written once, and an argument whose type disagrees with its
+// field cannot be written at all.
+//
+// Field shapes: `T` (required unless the definition gives a default),
+// `std::optional<T>` (absent when not given), `std::vector<T>` (every value in
+// command-line order, empty when not given), `std::optional<std::vector<T>>`
+// (none when not given at all), and `bool` for a flag. A group is a record of
+// its own, held by value as a field; `group` binds its arguments where it
+// stands, passing on anything the group's `bind` takes besides `arguments`.
+
+#include <optional>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "cli/engine/definition.hpp"
+#include "cli/engine/matches.hpp"
+#include "cli/engine/take.hpp"
+#include "cli/engine/value_traits.hpp"
+
+namespace quarnel::cli {
+
+// The shape of a field: the value type it holds, and whether it is optional
+// and whether it holds a list.
+template <class Field>
+struct FieldShape {
+    using Value = Field;
+    static constexpr bool optional = false;
+    static constexpr bool list = false;
+};
+
+template <class T>
+struct FieldShape<std::optional<T>> {
+    using Value = T;
+    static constexpr bool optional = true;
+    static constexpr bool list = false;
+};
+
+template <class T>
+struct FieldShape<std::vector<T>> {
+    using Value = T;
+    static constexpr bool optional = false;
+    static constexpr bool list = true;
+};
+
+template <class T>
+struct FieldShape<std::optional<std::vector<T>>> {
+    using Value = T;
+    static constexpr bool optional = true;
+    static constexpr bool list = true;
+};
+
+// A field that one argument can fill.
+template <class Field>
+concept ArgumentField = ArgumentValue<typename FieldShape<Field>::Value>;
+
+// Writes "Definition of `<id>`: <problem>" to standard error and aborts: a
+// definition that breaks the binding rules is a fault of the program.
+[[noreturn]] void fail_binding(std::string_view id, std::string_view problem);
+
+namespace detail {
+
+// What a binding call writes itself, so that the field decides the rest.
+inline void check_written(const ArgDef& def) {
+    if (def.type != nullptr) fail_binding(def.id, "the field decides the value type");
+    if (def.action != Action::Set) fail_binding(def.id, "the field or the call decides the action");
+    if (def.required) fail_binding(def.id, "the field decides whether it is required");
+}
+
+template <class Field>
+ArgDef completed(ArgDef def) {
+    using Shape = FieldShape<Field>;
+    def.type = &ValueTraits<typename Shape::Value>::type;
+    def.action = Shape::list ? Action::Append : Action::Set;
+    def.required = !Shape::optional && !Shape::list && def.default_value.empty();
+    return def;
+}
+
+}  // namespace detail
+
+// Adds the arguments of `Record` to a definition, in the order `bind` names them.
+template <class Record>
+class ArgumentDefinition {
+public:
+    explicit ArgumentDefinition(ArgList& args) : args_(args) {}
+
+    template <ArgumentField Field>
+    void positional(Field Record::*, ArgDef def) {
+        detail::check_written(def);
+        if (!def.long_name.empty()) fail_binding(def.id, "a positional argument has no long name");
+        args_.push_back(detail::completed<Field>(std::move(def)));
+    }
+
+    template <ArgumentField Field>
+    void option(Field Record::*, ArgDef def) {
+        detail::check_written(def);
+        if (def.long_name.empty()) fail_binding(def.id, "an option needs a long name");
+        args_.push_back(detail::completed<Field>(std::move(def)));
+    }
+
+    // An option that takes no value: true when given, false (or its default) when not.
+    void flag(bool Record::*, ArgDef def) {
+        detail::check_written(def);
+        if (def.long_name.empty()) fail_binding(def.id, "a flag needs a long name");
+        def.type = &vt::boolean;
+        def.action = Action::SetTrue;
+        args_.push_back(std::move(def));
+    }
+
+    template <class Group, class... Context>
+    void group(Group Record::*, const Context&... context) {
+        ArgumentDefinition<Group> inner(args_);
+        Group::bind(inner, context...);
+    }
+
+private:
+    ArgList& args_;
+};
+
+// Moves the parsed values of `Record`'s arguments out of the matches into a
+// record, in the order `bind` names them. A required argument that is absent
+// throws the missing-argument error; arguments no field names stay behind.
+template <class Record>
+class ArgumentExtraction {
+public:
+    ArgumentExtraction(Matches& matches, Record& record) : matches_(matches), record_(record) {}
+
+    template <ArgumentField Field>
+    void positional(Field Record::*field, const ArgDef& def) {
+        take_into(record_.*field, def.id);
+    }
+
+    template <ArgumentField Field>
+    void option(Field Record::*field, const ArgDef& def) {
+        take_into(record_.*field, def.id);
+    }
+
+    void flag(bool Record::*field, const ArgDef& def) { record_.*field = take_required<bool>(matches_, def.id); }
+
+    template <class Group, class... Context>
+    void group(Group Record::*field, const Context&... context) {
+        ArgumentExtraction<Group> inner(matches_, record_.*field);
+        Group::bind(inner, context...);
+    }
+
+private:
+    template <class T>
+    void take_into(T& field, std::string_view id) {
+        field = take_required<T>(matches_, id);
+    }
+    template <class T>
+    void take_into(std::optional<T>& field, std::string_view id) {
+        field = take_optional<T>(matches_, id);
+    }
+    template <class T>
+    void take_into(std::vector<T>& field, std::string_view id) {
+        field = take_list<T>(matches_, id);
+    }
+    template <class T>
+    void take_into(std::optional<std::vector<T>>& field, std::string_view id) {
+        field = take_optional_list<T>(matches_, id);
+    }
+
+    Matches& matches_;
+    Record& record_;
+};
+
+// A record that takes no arguments has no fields and no `bind`.
+template <class Record>
+concept TakesArguments = !std::is_empty_v<Record>;
+
+// The arguments of `Record`, appended to `args`.
+template <class Record, class... Context>
+void define_arguments(ArgList& args, const Context&... context) {
+    ArgumentDefinition<Record> definition(args);
+    Record::bind(definition, context...);
+}
+
+// `Record` filled from the matches; throws CommandLineError for a missing
+// required argument, in which case no record is returned.
+template <class Record, class... Context>
+Record from_matches(Matches& matches, const Context&... context) {
+    Record record{};
+    if constexpr (TakesArguments<Record>) {
+        ArgumentExtraction<Record> extraction(matches, record);
+        Record::bind(extraction, context...);
+    }
+    return record;
+}
+
+// The definition of the subcommand whose record is `Record`, which names it
+// in `Record::subcommand`; its arguments are built only when asked for.
+template <class Record>
+constexpr SubcommandDef subcommand_def() {
+    if constexpr (TakesArguments<Record>) {
+        return SubcommandDef{Record::subcommand, &define_arguments<Record>};
+    } else {
+        return SubcommandDef{Record::subcommand, nullptr};
+    }
+}
+
+}  // namespace quarnel::cli

@@ -1,0 +1,477 @@
+// What the transport promises whatever the server does: a request is sent at
+// most once, redirects follow the program's own rules, a failure names the
+// request that failed, and running out of memory is a message, not an abort.
+
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/harness.hpp"
+
+namespace quarnel::testing {
+namespace {
+
+std::string answer(const std::string& status_line, const std::string& body) {
+    return "HTTP/1.1 " + status_line + "\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+const std::string kSelf = answer("200 OK", R"({"username":"ann"})");
+
+template <class Row>
+std::string name_of(const ::testing::TestParamInfo<Row>& row) {
+    return row.param.name;
+}
+
+std::string send_failed(const std::string& url) { return "error sending request for url (" + url + ")\n"; }
+
+// A file with fixed content, removed at the end of the test.
+class TempFile {
+public:
+    explicit TempFile(const std::string& content) {
+        char name[] = "/tmp/quarnel-transport-XXXXXX";
+        const int fd = ::mkstemp(name);
+        if (fd < 0) throw std::runtime_error("mkstemp");
+        ::close(fd);
+        path_ = name;
+        std::ofstream(path_, std::ios::binary) << content;
+    }
+    ~TempFile() { ::unlink(path_.c_str()); }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+// ---- at most once --------------------------------------------------------------
+
+// The first request is answered on a connection kept open; the second one is
+// read, and then the server closes (or resets) that connection without an
+// answer. libcurl on its own would send the second request again on a new
+// connection, which the third step would answer with success.
+struct OnceRow {
+    std::string name;
+    std::vector<std::string> args;
+    std::string first_answer;
+    std::string second_request_line;  // the request that may have reached the server
+    std::string second_path;          // its path and query, for the message
+    Then ending = Then::Close;
+};
+
+void PrintTo(const OnceRow& row, std::ostream* os) { *os << row.name; }
+
+class SentAtMostOnce : public ::testing::TestWithParam<OnceRow> {};
+
+TEST_P(SentAtMostOnce, ARequestThatMayHaveArrivedIsNotSentAgain) {
+    const OnceRow& row = GetParam();
+    TempFile upload("upload content");
+    std::vector<std::string> args = row.args;
+    for (auto& arg : args) {
+        if (arg == "{file}") arg = upload.path();
+    }
+    RawServer server({{row.first_answer, Then::KeepOpen},
+                      {"", row.ending},
+                      answer("201 Created", R"({"sent":"again"})")});
+    const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, send_failed(server.base_url() + row.second_path));
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].substr(0, requests[1].find("\r\n")), row.second_request_line);
+}
+
+const std::string kThreads = "/v1/users/ann/repos/website/threads";
+const std::string kTeamThread = "/v1/teams/platform/repos/website/threads/42";
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, SentAtMostOnce,
+    ::testing::Values(
+        OnceRow{"post_after_the_user_lookup_closed",
+                {"create-thread", "website", "--title", "T", "--body", "B"}, kSelf,
+                "POST " + kThreads + " HTTP/1.1", kThreads},
+        OnceRow{"post_after_the_user_lookup_reset",
+                {"create-thread", "website", "--title", "T", "--body", "B"}, kSelf,
+                "POST " + kThreads + " HTTP/1.1", kThreads, Then::Reset},
+        OnceRow{"patch_after_the_user_lookup",
+                {"update-thread", "website", "42", "--title", "New"}, kSelf,
+                "PATCH " + kThreads + "/42 HTTP/1.1", kThreads + "/42"},
+        OnceRow{"replies_get_after_the_thread_get",
+                {"get-thread-tree", "teams/platform/website", "42", "--sort", "-created"},
+                answer("200 OK", R"({"number":42})"), "GET " + kTeamThread + "/replies?sort=-created HTTP/1.1",
+                kTeamThread + "/replies?sort=-created"},
+        OnceRow{"upload_after_the_user_lookup",
+                {"create-file-upload", "website", "--file", "{file}"}, kSelf,
+                "POST /v1/users/ann/repos/website/uploads HTTP/1.1", "/v1/users/ann/repos/website/uploads"}),
+    name_of<OnceRow>);
+
+TEST(Transport, ConnectionsStillServeSeveralRequests) {
+    RawServer server({{kSelf, Then::KeepOpen}, {answer("201 Created", R"({"number":7})"), Then::KeepOpen}});
+    const RunResult result =
+        run_cli({"create-thread", "website", "--title", "T", "--body", "B"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, "{\"number\":7}\n");
+    EXPECT_EQ(server.requests().size(), 2u);
+    EXPECT_EQ(server.connections(), 1u);
+}
+
+// ---- redirects -------------------------------------------------------------------
+
+const std::string kRepo = "teams/platform/website";
+const std::string kUuid = "67e55044-10b1-426f-9247-bb680e5fe0c8";
+const std::string kMoved = R"({"moved":true})";
+
+Answer redirect(int status, const std::string& location) {
+    return Answer{status, "", "text/plain", {{"Location", location}}};
+}
+
+// A request answered by a redirect to "/v1/moved" on the same server, and the
+// request that follows it.
+struct RedirectRow {
+    std::string name;
+    std::vector<std::string> args;
+    int status;
+    std::string method;  // of the request that follows
+    bool keeps_body;     // the same body and content headers
+};
+
+void PrintTo(const RedirectRow& row, std::ostream* os) { *os << row.name; }
+
+class RedirectFollowed : public ::testing::TestWithParam<RedirectRow> {};
+
+TEST_P(RedirectFollowed, MethodAndBodyByTheStatus) {
+    const RedirectRow& row = GetParam();
+    TempFile upload("upload content\r\n");
+    std::vector<std::string> args = row.args;
+    for (auto& arg : args) {
+        if (arg == "{file}") arg = upload.path();
+    }
+    MockServer server;
+    server.script({redirect(row.status, "/v1/moved"), Answer{200, kMoved}});
+    const RunResult result = run_cli(args, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kMoved + "\n");
+    EXPECT_EQ(result.err, "");
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    const RecordedRequest& first = sent[0];
+    const RecordedRequest& next = sent[1];
+    EXPECT_EQ(next.method, row.method);
+    EXPECT_EQ(next.target, "/v1/moved");
+    EXPECT_EQ(next.header_values("authorization"), std::vector<std::string>{"Bearer secret-token"});
+    EXPECT_EQ(next.header_values("referer"), std::vector<std::string>{server.base_url() + first.target});
+    if (row.keeps_body) {
+        EXPECT_EQ(next.body, first.body);
+        EXPECT_EQ(next.header("content-type"), first.header("content-type"));
+        EXPECT_EQ(next.header("content-length"), first.header("content-length"));
+    } else {
+        EXPECT_EQ(next.body, "");
+        EXPECT_EQ(next.header("content-type"), std::nullopt);
+        EXPECT_EQ(next.header("content-length"), std::nullopt);
+    }
+}
+
+const std::vector<std::string> kCreateThread = {"create-thread", kRepo, "--title", "T", "--body", "B"};
+const std::vector<std::string> kRevokeToken = {"revoke-api-token", kUuid};               // PUT
+const std::vector<std::string> kUpdateThread = {"update-thread", kRepo, "42", "--title", "New"};  // PATCH
+const std::vector<std::string> kDeleteThread = {"delete-thread", kRepo, "42"};
+const std::vector<std::string> kUpload = {"create-file-upload", kRepo, "--file", "{file}"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, RedirectFollowed,
+    ::testing::Values(RedirectRow{"post_301_becomes_get", kCreateThread, 301, "GET", false},
+                      RedirectRow{"post_302_becomes_get", kCreateThread, 302, "GET", false},
+                      RedirectRow{"post_303_becomes_get", kCreateThread, 303, "GET", false},
+                      RedirectRow{"post_307_stays_post", kCreateThread, 307, "POST", true},
+                      RedirectRow{"post_308_stays_post", kCreateThread, 308, "POST", true},
+                      RedirectRow{"put_301_stays_put", kRevokeToken, 301, "PUT", true},
+                      RedirectRow{"put_303_becomes_get", kRevokeToken, 303, "GET", false},
+                      RedirectRow{"patch_302_stays_patch", kUpdateThread, 302, "PATCH", true},
+                      RedirectRow{"patch_303_becomes_get", kUpdateThread, 303, "GET", false},
+                      RedirectRow{"delete_301_stays_delete", kDeleteThread, 301, "DELETE", true},
+                      RedirectRow{"delete_303_becomes_get", kDeleteThread, 303, "GET", false},
+                      RedirectRow{"get_303_stays_get", {"get-self"}, 303, "GET", true},
+                      RedirectRow{"upload_307_is_sent_again_from_its_start", kUpload, 307, "POST", true},
+                      RedirectRow{"upload_303_becomes_get", kUpload, 303, "GET", false}),
+    name_of<RedirectRow>);
+
+// Statuses that are answers even with a Location.
+struct NotFollowedRow {
+    std::string name;
+    int status;
+    std::string message;
+};
+
+void PrintTo(const NotFollowedRow& row, std::ostream* os) { *os << row.name; }
+
+class RedirectNotFollowed : public ::testing::TestWithParam<NotFollowedRow> {};
+
+TEST_P(RedirectNotFollowed, TheAnswerIsAFailure) {
+    const NotFollowedRow& row = GetParam();
+    MockServer server;
+    server.script({redirect(row.status, "/v1/moved"), Answer{200, kMoved}});
+    const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, row.message + "\n");
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, RedirectNotFollowed,
+    ::testing::Values(NotFollowedRow{"multiple_choices", 300, "request failed with status 300 Multiple Choices"},
+                      NotFollowedRow{"not_modified", 304, "request failed with status 304 Not Modified"},
+                      NotFollowedRow{"use_proxy", 305, "request failed with status 305 Use Proxy"},
+                      NotFollowedRow{"unused_306", 306, "request failed with status 306 <unknown status code>"},
+                      NotFollowedRow{"unknown_399", 399, "request failed with status 399 <unknown status code>"}),
+    name_of<NotFollowedRow>);
+
+TEST(Transport, CredentialsStayBehindOnceTheChainLeavesTheOrigin) {
+    MockServer api;
+    MockServer other;
+    const std::string api_host = api.base_url().substr(std::string("http://").size());
+    api.script({redirect(307, other.base_url() + "/v1/away"), Answer{200, kMoved}});
+    other.script({redirect(307, api.base_url() + "/v1/back")});
+    const RunResult result =
+        run_cli({"delete-thread", kRepo, "42"}, {.env = api_env("http://ann:pw@" + api_host)});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kMoved + "\n");
+
+    const auto at_api = api.requests();
+    const auto at_other = other.requests();
+    ASSERT_EQ(at_api.size(), 2u);
+    ASSERT_EQ(at_other.size(), 1u);
+    EXPECT_EQ(at_api[0].header_values("authorization"),
+              (std::vector<std::string>{"Basic YW5uOnB3", "Bearer secret-token"}));
+    EXPECT_EQ(at_other[0].method, "DELETE");
+    EXPECT_EQ(at_other[0].header_values("authorization"), std::vector<std::string>{});
+    EXPECT_EQ(at_other[0].header("referer"), api.base_url() + "/v1/teams/platform/repos/website/threads/42");
+    // Back on the API's origin, the chain still carries no credentials.
+    EXPECT_EQ(at_api[1].method, "DELETE");
+    EXPECT_EQ(at_api[1].target, "/v1/back");
+    EXPECT_EQ(at_api[1].header_values("authorization"), std::vector<std::string>{});
+    EXPECT_EQ(at_api[1].header("referer"), other.base_url() + "/v1/away");
+}
+
+TEST(Transport, CredentialsInALocationAreNotUsed) {
+    MockServer server;
+    const std::string host = server.base_url().substr(std::string("http://").size());
+    server.script({redirect(302, "http://eve:pw@" + host + "/v1/moved"), Answer{200, kMoved}});
+    const RunResult result = run_cli({"get-self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 0) << result.err;
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].target, "/v1/moved");
+    EXPECT_EQ(sent[1].header_values("authorization"), std::vector<std::string>{"Bearer secret-token"});
+}
+
+TEST(Transport, AFailureNamesTheRequestThatFailed) {
+    std::string gone_url;
+    {
+        RawServer gone({});
+        gone_url = gone.base_url() + "/v1/gone";
+    }
+    MockServer server;
+    server.script({redirect(301, "/v1/first"), redirect(302, gone_url)});
+    const RunResult unreachable = run_cli({"get-self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(unreachable.status, 1);
+    EXPECT_EQ(unreachable.err, send_failed(gone_url));
+
+    server.script({redirect(301, "/v1/first"), redirect(302, "ftp://127.0.0.1/file")});
+    const RunResult unusable = run_cli({"get-self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(unusable.status, 1);
+    EXPECT_EQ(unusable.err, "error following redirect for url (" + server.base_url() + "/v1/first)\n");
+    EXPECT_EQ(server.requests().size(), 2u);
+}
+
+TEST(Transport, EventStreamFollowsARedirectWithItsHeaders) {
+    MockServer server;
+    server.script({redirect(307, "/v1/stream"), Answer{200, "id: 7\ndata: x\n\n", "text/event-stream"},
+                   Answer{503, "", "text/plain"}});
+    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "x\n");
+    EXPECT_EQ(result.err, "request failed with status 503 Service Unavailable\n");
+    const auto sent = server.requests();
+    ASSERT_EQ(sent.size(), 3u);
+    EXPECT_EQ(sent[1].target, "/v1/stream");
+    EXPECT_EQ(sent[1].header_values("accept"), std::vector<std::string>{"text/event-stream"});
+    EXPECT_EQ(sent[1].header("authorization"), "Bearer secret-token");
+    EXPECT_EQ(sent[1].header("referer"), server.base_url() + "/v1/tail-events?scope=self");
+    // A reconnection starts from the stream's own URL again.
+    EXPECT_EQ(sent[2].target, "/v1/tail-events?scope=self");
+    EXPECT_EQ(sent[2].header("last-event-id"), "7");
+    EXPECT_EQ(sent[2].header("referer"), std::nullopt);
+}
+
+// ---- https through a proxy --------------------------------------------------------
+
+const std::string kTunnelOpen = "HTTP/1.1 200 Connection established\r\n\r\n";
+const std::string kNoTls = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
+
+// An https API reached through a proxy that refuses the tunnel, or opens it
+// to an endpoint that speaks no TLS.
+struct ProxyRow {
+    std::string name;
+    std::string variable;
+    std::vector<RawReply> proxy;
+};
+
+void PrintTo(const ProxyRow& row, std::ostream* os) { *os << row.name; }
+
+class HttpsProxyFailure : public ::testing::TestWithParam<ProxyRow> {};
+
+TEST_P(HttpsProxyFailure, IsASendFailure) {
+    const ProxyRow& row = GetParam();
+    RawServer proxy(row.proxy);
+    auto env = api_env("https://api.invalid/api");
+    env[row.variable] = proxy.base_url();
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, send_failed("https://api.invalid/api/v1/users/self"));
+    const auto requests = proxy.requests();
+    ASSERT_FALSE(requests.empty());
+    EXPECT_EQ(requests[0].substr(0, requests[0].find("\r\n")), "CONNECT api.invalid:443 HTTP/1.1");
+}
+
+const std::vector<RawReply> kProxyAuthentication = {
+    "HTTP/1.1 407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"proxy\"\r\n"
+    "Content-Length: 0\r\n\r\n"};
+const std::vector<RawReply> kProxyNotImplemented = {"HTTP/1.1 501 Not Implemented\r\nContent-Length: 0\r\n\r\n"};
+const std::vector<RawReply> kProxyBadGateway = {"HTTP/1.1 502 Bad Gateway\r\nContent-Length: 4\r\n\r\ndown"};
+const std::vector<RawReply> kTunnelWithoutTls = {{kTunnelOpen, Then::KeepOpen}, {kNoTls, Then::Close, true}};
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, HttpsProxyFailure,
+    ::testing::Values(ProxyRow{"https_proxy_wants_credentials", "https_proxy", kProxyAuthentication},
+                      ProxyRow{"https_proxy_cannot_tunnel", "https_proxy", kProxyNotImplemented},
+                      ProxyRow{"https_proxy_bad_gateway", "https_proxy", kProxyBadGateway},
+                      ProxyRow{"https_proxy_tunnel_to_no_tls", "https_proxy", kTunnelWithoutTls},
+                      ProxyRow{"all_proxy_wants_credentials", "all_proxy", kProxyAuthentication},
+                      ProxyRow{"all_proxy_bad_gateway", "all_proxy", kProxyBadGateway},
+                      ProxyRow{"all_proxy_tunnel_to_no_tls", "all_proxy", kTunnelWithoutTls}),
+    name_of<ProxyRow>);
+
+TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
+    RawServer server({{kNoTls, Then::Close, true}});
+    const std::string base = "https://127.0.0.1:" + std::to_string(server.port());
+    const RunResult result = run_cli({"get-self"}, {.env = api_env(base)});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, send_failed(base + "/v1/users/self"));
+    EXPECT_EQ(server.requests().size(), 1u);
+}
+
+// ---- running out of memory ---------------------------------------------------------
+
+// Four times what a run needs (libcurl and its libraries loaded, its resolver
+// thread started), far below what the inputs below ask for.
+constexpr std::uint64_t kAddressSpaceLimit = 128ull << 20;
+
+// An env file of 654 bytes whose lines each double the previous variable.
+std::string doubling_env_file() {
+    std::string text = "A0=xxxxxxxxxxxxxxxx\n";
+    for (int i = 1; i < 40; ++i) {
+        text += "A" + std::to_string(i) + "=${A" + std::to_string(i - 1) + "}${A" + std::to_string(i - 1) + "}\n";
+    }
+    return text;
+}
+
+struct MemoryRow {
+    std::string name;
+    std::vector<std::string> args;  // "{env}" stands for the doubling env file
+    std::string answer_head;        // an endless body follows it
+    std::string err = "memory allocation failed\n";
+};
+
+void PrintTo(const MemoryRow& row, std::ostream* os) { *os << row.name; }
+
+class OutOfMemory : public ::testing::TestWithParam<MemoryRow> {};
+
+TEST_P(OutOfMemory, IsAOneLineFailure) {
+#ifdef QUARNEL_SANITIZED
+    GTEST_SKIP() << "an address space limit cannot hold a sanitized build";
+#endif
+    const MemoryRow& row = GetParam();
+    TempFile env_file(doubling_env_file());
+    std::vector<std::string> args = row.args;
+    for (auto& arg : args) {
+        if (arg == "{env}") arg = env_file.path();
+    }
+    RawServer server({{row.answer_head, Then::Endless}});
+    const RunResult result =
+        run_cli(args, {.env = api_env(server.base_url()), .address_space_limit = kAddressSpaceLimit});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    std::string err = row.err;
+    if (const auto at = err.find("{env}"); at != std::string::npos) err.replace(at, 5, env_file.path());
+    EXPECT_EQ(result.err, err);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, OutOfMemory,
+    ::testing::Values(
+        // The env file's own bound on a value ends it long before memory runs out.
+        MemoryRow{"env_file_that_doubles_a_variable", {"--env", "{env}", "get-self"}, "",
+                  "env file '{env}': the value of A17 on line 18 is longer than 1 MiB after substitution\n"},
+        MemoryRow{"endless_success_body", {"get-self"}, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n"},
+        MemoryRow{"endless_failure_body", {"get-repo", kRepo}, "HTTP/1.1 500 Internal Server Error\r\n\r\n"},
+        MemoryRow{"endless_body_of_a_read_answer", {"get-repo", kRepo},
+                  "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n"}),
+    name_of<MemoryRow>);
+
+// ---- the library loaded at run time ----------------------------------------------
+
+// A stand-in libcurl.so.4 with one fault (see tests/support/fake_curl.cpp).
+struct LibraryRow {
+    std::string name;
+    std::string fault;
+    std::string message;  // after "Failed building the Runtime: "
+};
+
+void PrintTo(const LibraryRow& row, std::ostream* os) { *os << row.name; }
+
+class LibraryLacksAFeature : public ::testing::TestWithParam<LibraryRow> {};
+
+TEST_P(LibraryLacksAFeature, TheProgramRefusesToRun) {
+    const LibraryRow& row = GetParam();
+    MockServer server;
+    auto env = api_env(server.base_url());
+    env["LD_LIBRARY_PATH"] = QUARNEL_FAKE_CURL_DIR;
+    env["QUARNEL_FAKE_CURL"] = row.fault;
+    const RunResult result = run_cli({"get-self"}, {.env = env});
+    EXPECT_EQ(result.status, 101);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "Failed building the Runtime: " + row.message + "\n");
+    EXPECT_TRUE(server.requests().empty());
+    // The library is loaded only for a request.
+    const RunResult version = run_cli({"--version"}, {.env = env});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out, "quarnel-cli 0.2.0\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, LibraryLacksAFeature,
+    ::testing::Values(
+        LibraryRow{"older_than_7_85", "old", "libcurl.so.4 is version 7.64.0; 7.85.0 or later is required"},
+        LibraryRow{"without_https", "no-https", "libcurl.so.4 was built without https"},
+        // CURLOPT_PREREQFUNCTION, which keeps a request from being sent twice
+        LibraryRow{"refusing_the_pre_request_callback", "refuses-20312",
+                   "libcurl.so.4 refuses CURLOPT_PREREQFUNCTION: An unknown option was passed in to libcurl"},
+        // CURLOPT_SUPPRESS_CONNECT_HEADERS, as in a build without proxies
+        LibraryRow{"refusing_a_proxy_option", "refuses-265",
+                   "libcurl.so.4 refuses CURLOPT_SUPPRESS_CONNECT_HEADERS: An unknown option was passed in to "
+                   "libcurl"}),
+    name_of<LibraryRow>);
+
+}  // namespace
+}  // namespace quarnel::testing
