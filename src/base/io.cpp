@@ -99,7 +99,7 @@ void write_all(int fd, std::string_view bytes, std::string_view tail, std::size_
             throw os_error(errno);
         }
         done += static_cast<std::size_t>(sent);
-        for (auto left = static_cast<std::size_t>(sent); left > 0;) {
+        for (auto left = static_cast<std::size_t>(sent); left > 0 && first < count;) {
             iovec& piece = pieces[first];
             const std::size_t taken = std::min(left, piece.iov_len);
             piece.iov_base = static_cast<char*>(piece.iov_base) + taken;
