@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "base/error.hpp"
 #include "base/fd.hpp"
@@ -131,6 +132,24 @@ TEST(Io, FailedWriteTellsTheErrorAndHowMuchWentOut) {
     }
     EXPECT_EQ(written, 0u);
     EXPECT_THROW(read_all(writer.get()), AppError);  // a write-only end cannot be read
+}
+
+// A text and its tail go out as one run, across the partial writes of a pipe
+// that holds less than the text.
+TEST(Io, WritesATextAndItsTailAsOneRun) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor reader(ends[0]), writer(ends[1]);
+    std::string text(3 << 20, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 4093) text[i] = static_cast<char>('a' + i % 26);
+    std::string received;
+    std::thread drain([&] { received = read_all(reader.get()); });
+    std::size_t written = 0;
+    write_all(writer.get(), text, "\n", &written);
+    writer = FileDescriptor();
+    drain.join();
+    EXPECT_EQ(written, text.size() + 1);
+    EXPECT_TRUE(received == text + "\n") << received.size();
 }
 
 // What a descriptor's file holds, read through a new descriptor.
