@@ -57,7 +57,7 @@ url::Url parse_base_url(const std::string& text) {
         url::ensure_trailing_slash(base);
         return base;
     } catch (const url::UrlError& error) {
-        throw AppError("invalid QUARNEL_API_URL: " + error.message);
+        throw AppError("invalid QUARNEL_API_URL: " + error.short_form());
     }
 }
 
@@ -95,20 +95,14 @@ std::string base64(std::string_view bytes) {
 
 bool is_success(long status) { return status >= 200 && status <= 299; }
 
-AppError redirect_error(const http::Request& request, std::string reason) {
-    return AppError::with_causes("error following redirect for url (" + request.url + ")", {std::move(reason)});
-}
-
 }  // namespace
 
 ApiClient::ApiClient(url::Url base_url, std::string token)
     : base_url_(std::move(base_url)), token_(std::move(token)) {
     try {
         client_ = std::make_unique<http::Connection>();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw err_build_http_client(error.what());
+    } catch (const AppError& error) {
+        throw err_build_http_client(error.short_form());
     }
 }
 
@@ -126,7 +120,7 @@ url::Url ApiClient::url(std::string_view path) const {
     try {
         return url::parse(relative, &base_url_);
     } catch (const url::UrlError& error) {
-        throw AppError("invalid QUARNEL_API_URL: " + error.message);
+        throw AppError("invalid QUARNEL_API_URL: " + error.short_form());
     }
 }
 
@@ -151,7 +145,7 @@ http::Request ApiClient::request(std::string method, url::Url endpoint) const {
     if (!is_valid_header_value(token_)) throw AppError(std::string(kBuilderError));
     request.headers.push_back("Authorization: Bearer " + token_);
     if (endpoint.scheme != "http" && endpoint.scheme != "https") {
-        throw AppError(std::string(kBuilderError) + " for url (" + request.url + ")");
+        throw err_build_request(request.url);
     }
     return request;
 }
@@ -166,21 +160,9 @@ http::Request ApiClient::json_request(std::string method, std::string_view path,
 http::Result ApiClient::stream(http::Request request, http::ResponseSink& sink) {
     for (int redirects = 0;; ++redirects) {
         http::Result result = client_->perform(request, sink);
-        switch (result.failure) {
-        case http::Failure::Send:
-            throw AppError::with_causes("error sending request for url (" + request.url + ")", {result.detail});
-        case http::Failure::Build:
-            throw AppError::with_causes(std::string(kBuilderError) + " for url (" + request.url + ")",
-                                        {result.detail});
-        case http::Failure::None:
-        case http::Failure::Body:
-            break;
-        }
         if (!result.redirect_location) return result;
-        if (redirects == http::kMaxRedirects) throw redirect_error(request, "too many redirects");
-        auto next = http::follow_redirect(request, result.redirect_status, *result.redirect_location);
-        if (!next) throw redirect_error(request, "redirect to an unusable target");
-        request = std::move(*next);
+        if (redirects == http::kMaxRedirects) throw err_follow_redirect(request.url, "too many redirects");
+        request = http::follow_redirect(request, result.redirect_status, *result.redirect_location);
     }
 }
 
@@ -188,7 +170,7 @@ Response ApiClient::send(const http::Request& request) {
     Response response;
     CollectingSink sink(response);
     const http::Result result = stream(request, sink);
-    response.body_complete = result.failure == http::Failure::None;
+    response.body_complete = result.body_complete;
     return response;
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "base/ascii.hpp"
+#include "base/error.hpp"
 #include "base/hex.hpp"
 #include "base/printable.hpp"
 #include "base/utf8.hpp"
@@ -135,13 +136,11 @@ std::optional<std::uint64_t> plain_count(std::string_view text) {
     return value;
 }
 
-// A decimal number of digits with at most one point ("1.", ".5", "1.5"), or
-// the reader's message.
-std::variant<double, std::string> read_decimal(std::string_view digits) {
-    if (digits.empty()) return std::string("cannot parse float from empty string");
-    if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") {
-        return std::string("invalid float literal");
-    }
+// A decimal number of digits with at most one point ("1.", ".5", "1.5");
+// throws the reader's message.
+double read_decimal(std::string_view digits) {
+    if (digits.empty()) throw AppError("cannot parse float from empty string");
+    if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") throw AppError("invalid float literal");
     double value = 0.0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
     if (result.ec == std::errc::result_out_of_range) {
@@ -150,9 +149,7 @@ std::variant<double, std::string> read_decimal(std::string_view digits) {
         const bool huge = integer_part.find_first_not_of('0') != std::string_view::npos;
         return huge ? std::numeric_limits<double>::infinity() : 0.0;
     }
-    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) {
-        return std::string("invalid float literal");
-    }
+    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) throw AppError("invalid float literal");
     return value;
 }
 
@@ -162,12 +159,14 @@ std::uint64_t saturating_count(double bytes) {
     return static_cast<std::uint64_t>(bytes);
 }
 
-// A number and a unit ("1.5 GiB"), or the message that says what is wrong.
-std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text) {
+// A number and a unit ("1.5 GiB"); throws the message that says what is wrong.
+std::uint64_t number_with_unit(std::string_view text) {
     const std::size_t number_end = std::min(text.find_first_not_of("0123456789."), text.size());
-    const auto number = read_decimal(text.substr(0, number_end));
-    if (const auto* message = std::get_if<std::string>(&number)) {
-        return "couldn't parse " + quoted(text) + " into a byte size, " + *message;
+    double number = 0.0;
+    try {
+        number = read_decimal(text.substr(0, number_end));
+    } catch (const AppError& reason) {
+        throw AppError("couldn't parse " + quoted(text) + " into a byte size, " + reason.short_form());
     }
 
     std::size_t unit_start = number_end;
@@ -179,10 +178,10 @@ std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text)
     const std::string_view unit = text.substr(unit_start);
     const auto factor = unit_factor(unit);
     if (!factor) {
-        return "couldn't parse " + quoted(unit) + " into a known SI unit, Failed to parse unit \"" + shortened(unit) +
-               "\"";
+        throw AppError("couldn't parse " + quoted(unit) + " into a known SI unit, Failed to parse unit \"" +
+                       shortened(unit) + "\"");
     }
-    return saturating_count(std::get<double>(number) * *factor);
+    return saturating_count(number * *factor);
 }
 
 }  // namespace
@@ -195,19 +194,19 @@ std::string format_byte_size(std::int64_t bytes) {
     return two_decimals(value) + " " + kSiPrefixes[static_cast<std::size_t>(exponent - 1)] + "B";
 }
 
-ByteSizeResult parse_byte_size(std::string_view text) {
+std::int64_t parse_byte_size(std::string_view text) {
     std::uint64_t count = 0;
     if (const auto plain = plain_count(text)) {
         count = *plain;
     } else {
-        const auto parsed = number_with_unit(text);
-        if (const auto* message = std::get_if<std::string>(&parsed)) {
-            return "invalid byte size '" + std::string(text) + "': " + *message;
+        try {
+            count = number_with_unit(text);
+        } catch (const AppError& reason) {
+            throw AppError("invalid byte size '" + std::string(text) + "': " + reason.short_form());
         }
-        count = std::get<std::uint64_t>(parsed);
     }
     if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return "byte size '" + std::string(text) + "' exceeds i64::MAX";
+        throw AppError("byte size '" + std::string(text) + "' exceeds i64::MAX");
     }
     return static_cast<std::int64_t>(count);
 }

@@ -60,9 +60,7 @@ void show_byte_size(json::JsonValue& repo, std::string_view key) {
 
 std::optional<std::int64_t> max_disk_bytes(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    auto parsed = parse_byte_size(*text);
-    if (auto* message = std::get_if<std::string>(&parsed)) throw AppError(std::move(*message));
-    return std::get<std::int64_t>(parsed);
+    return parse_byte_size(*text);
 }
 
 }  // namespace
