@@ -61,6 +61,8 @@ bool key_less(const JsonMember& a, const JsonMember& b) { return a.name() < b.na
 // keeps only the last member of each key. Returns the new end.
 JsonMember* sort_members(JsonMember* first, JsonMember* last) {
     constexpr std::ptrdiff_t kInsertionSortUpTo = 24;
+    // An empty object may come with null pointers, which admit no arithmetic.
+    if (last - first < 2) return last;
     if (last - first <= kInsertionSortUpTo) {
         for (JsonMember* next = first + 1; next < last; ++next) {
             const JsonMember member = *next;

@@ -168,6 +168,16 @@ TEST(JsonObjects, KeysAreWrittenInByteOrder) {
                                   "\"\xC3\xA9\":3}");
 }
 
+TEST(JsonObjects, EmptyContainersAsTheWholeDocumentOrNested) {
+    // A fresh reader holds no members yet, so an empty object comes first
+    // with nothing behind its pointers.
+    for (const std::string document : {"{}", "[]", "[{}]", "{\"a\":{},\"b\":[]}", "[[],{}]"}) {
+        const auto value = read_value(document);
+        ASSERT_TRUE(value.has_value()) << document;
+        EXPECT_EQ(to_compact(*value), document);
+    }
+}
+
 TEST(JsonObjects, RepeatedKeyKeepsItsLastValue) {
     EXPECT_EQ(to_compact(*read_value(R"({"a":1,"b":2,"a":[3]})")), R"({"a":[3],"b":2})");
     EXPECT_EQ(to_compact(*read_value(R"({"a":{"x":1},"a":{"y":2}})")), R"({"a":{"y":2}})");
