@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <optional>
@@ -20,10 +21,23 @@ namespace {
 
 // ---- formatting ----
 
-// The natural logarithm of 1000; the unit is chosen from it before the value
-// is rounded, so 999999 shows as "1000.00 kB" rather than "1.00 MB".
-constexpr double kLn1000 = 6.907755278982137;
 constexpr std::string_view kSiPrefixes = "kMGTPE";
+
+// The unit of a count is 1000 to the power of the truncated
+// ln(count) / 6.907755278982137 in doubles, between 1 and 6, chosen before the
+// value is rounded, so 999999 shows as "1000.00 kB" rather than "1.00 MB".
+// The quotient crosses each whole number at a fixed count, so the counts from
+// which the exponents 2 to 6 start are listed here instead of calling log: that
+// would load libm at every start. Rounding puts the last two a little below
+// 10^15 and 10^18; the unit tests check the table against the formula.
+constexpr std::array<std::int64_t, 5> kFirstCountOfExponent = {
+    1'000'000, 1'000'000'000, 1'000'000'000'000, 999'999'999'999'996, 999'999'999'999'995'072,
+};
+
+int si_exponent(std::int64_t bytes) {
+    return 1 + static_cast<int>(std::upper_bound(kFirstCountOfExponent.begin(), kFirstCountOfExponent.end(), bytes) -
+                                kFirstCountOfExponent.begin());
+}
 
 std::int64_t power_of_1000(int exponent) {
     std::int64_t result = 1;
@@ -141,15 +155,16 @@ std::optional<std::uint64_t> plain_count(std::string_view text) {
 double read_decimal(std::string_view digits) {
     if (digits.empty()) throw AppError("cannot parse float from empty string");
     if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") throw AppError("invalid float literal");
-    double value = 0.0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too many digits for a double: a huge number saturates, a tiny fraction is zero.
-        const auto integer_part = digits.substr(0, digits.find('.'));
-        const bool huge = integer_part.find_first_not_of('0') != std::string_view::npos;
-        return huge ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) throw AppError("invalid float literal");
+    // strtod rather than std::from_chars for doubles: the latter would bring
+    // libm into every start of the program. Both round correctly, and the text
+    // is only digits and one point here, which the "C" locale reads the same.
+    const std::string terminated(digits);
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(terminated.c_str(), &end);
+    if (end != terminated.c_str() + terminated.size()) throw AppError("invalid float literal");
+    // Too many digits for a double: a huge number saturates, a tiny fraction is zero.
+    if (errno == ERANGE) return value > 1.0 ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 }
 
@@ -189,7 +204,7 @@ std::uint64_t number_with_unit(std::string_view text) {
 std::string format_byte_size(std::int64_t bytes) {
     if (bytes < 0) return std::to_string(bytes);
     if (bytes < 1000) return std::to_string(bytes) + " B";
-    const auto exponent = std::clamp(static_cast<int>(std::log(static_cast<double>(bytes)) / kLn1000), 1, 6);
+    const int exponent = si_exponent(bytes);
     const double value = static_cast<double>(bytes) / static_cast<double>(power_of_1000(exponent));
     return two_decimals(value) + " " + kSiPrefixes[static_cast<std::size_t>(exponent - 1)] + "B";
 }

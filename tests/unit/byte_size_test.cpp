@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -39,6 +41,28 @@ TEST(FormatByteSize, WritesSiUnitsWithTwoDecimals) {
     for (const auto& c : cases) {
         EXPECT_EQ(format_byte_size(c.bytes), c.text) << c.bytes;
     }
+}
+
+// The unit is 1000 to the power of the truncated ln(count) / ln(1000) in
+// doubles. Away from the powers of 1000 no rounding moves that quotient across
+// a whole number, so the counts around each power are where the formatter and
+// the formula must agree.
+TEST(FormatByteSize, ChoosesTheUnitByTheLogarithmFormula) {
+    constexpr double kLn1000 = 6.907755278982137;
+    const auto formula_unit = [&](std::int64_t n) {
+        const auto exponent = std::clamp(static_cast<int>(std::log(static_cast<double>(n)) / kLn1000), 1, 6);
+        return std::string(1, "kMGTPE"[exponent - 1]) + "B";
+    };
+    std::int64_t power = 1000;
+    for (int exponent = 1; exponent <= 6; ++exponent, power *= 1000) {
+        const std::int64_t window = std::max<std::int64_t>(power / 10'000'000'000'000, 16);
+        for (std::int64_t n = std::max<std::int64_t>(power - window, 1000); n <= power + window; ++n) {
+            const std::string text = format_byte_size(n);
+            ASSERT_EQ(text.substr(text.size() - 2), formula_unit(n)) << n;
+        }
+    }
+    EXPECT_EQ(format_byte_size(999'999'999'999'995), "1000.00 TB");
+    EXPECT_EQ(format_byte_size(999'999'999'999'996), "1.00 PB");
 }
 
 struct ParseCase {
