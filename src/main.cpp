@@ -88,15 +88,16 @@ cli::Cli parse_command_line(int argc, char** argv) {
     try {
         return cli::Cli::from_parsed(std::get<cli::ParsedLine>(outcome));
     } catch (const cli::CommandLineError& error) {
-        write_stderr(cli::render_error(cli::Cli::build_definition(), args.empty() ? "" : args[0], error.message));
+        write_stderr(cli::render_error(cli::Cli::build_definition(), args.empty() ? "" : args[0], error));
         finish(2);
     }
 }
 
 void set_up_http() {
-    std::string error;
-    if (!http::global_init(&error)) {
-        write_stderr("Failed building the Runtime: " + error + "\n");
+    try {
+        http::global_init();
+    } catch (const AppError& error) {
+        write_stderr("Failed building the Runtime: " + error.short_form() + "\n");
         finish(101);
     }
 }

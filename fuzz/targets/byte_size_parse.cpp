@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <variant>
 
+#include "base/error.hpp"
 #include "check.hpp"
 #include "dispatch/byte_size.hpp"
 
@@ -13,12 +13,13 @@ using namespace quarnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    const auto result = dispatch::parse_byte_size(text);
-    if (const auto* message = std::get_if<std::string>(&result)) {
-        fuzz::check(!message->empty(), "a refusal says why");
+    std::int64_t bytes = 0;
+    try {
+        bytes = dispatch::parse_byte_size(text);
+    } catch (const AppError& reason) {
+        fuzz::check(!reason.short_form().empty(), "a refusal says why");
         return 0;
     }
-    const std::int64_t bytes = std::get<std::int64_t>(result);
     fuzz::check(bytes >= 0, "a byte count is not negative");
     fuzz::check(!dispatch::format_byte_size(bytes).empty(), "a byte count can be shown");
     return 0;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         (void)cli::Cli::from_parsed(std::get<cli::ParsedLine>(outcome));
     } catch (const cli::CommandLineError& error) {
-        fuzz::check(!cli::render_error(definition, argv[0], error.message).empty(), "an error renders");
+        fuzz::check(!cli::render_error(definition, argv[0], error).empty(), "an error renders");
     }
     return 0;
 }

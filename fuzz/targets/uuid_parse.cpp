@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "base/error.hpp"
 #include "check.hpp"
 #include "dispatch/uuid.hpp"
 
@@ -12,15 +13,15 @@ using namespace quarnel;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    const auto uuid = dispatch::parse_uuid(text, &error);
-    if (!uuid) {
-        fuzz::check(!error.empty(), "a refusal says why");
+    dispatch::Uuid uuid;
+    try {
+        uuid = dispatch::parse_uuid(text);
+    } catch (const AppError& reason) {
+        fuzz::check(!reason.short_form().empty(), "a refusal says why");
         return 0;
     }
-    const std::string formatted = dispatch::format_uuid(*uuid);
+    const std::string formatted = dispatch::format_uuid(uuid);
     fuzz::check(formatted.size() == 36, "the formatted form has 36 characters");
-    const auto again = dispatch::parse_uuid(formatted);
-    fuzz::check(again && *again == *uuid, "the formatted form parses back");
+    fuzz::check(dispatch::parse_uuid(formatted) == uuid, "the formatted form parses back");
     return 0;
 }

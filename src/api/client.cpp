@@ -13,16 +13,30 @@ namespace quarnel::api {
 
 namespace {
 
-// Collects a whole answer in memory.
+// Collects a whole answer in memory, in a buffer sized from the announced
+// length when there is one (a length too large to reserve is left to growth).
 class CollectingSink : public http::ResponseSink {
 public:
     explicit CollectingSink(Response& response) : response_(response) {}
-    void begin(long status, std::int64_t /*content_length*/) override { response_.status = status; }
+    void begin(long status, std::int64_t content_length) override {
+        response_.status = status;
+        if (content_length > 0) (void)response_.body.try_reserve(static_cast<std::size_t>(content_length));
+    }
     void chunk(std::string_view bytes) override { response_.body.append(bytes); }
 
 private:
     Response& response_;
 };
+
+// Prints a body as text with `print_line`: the bytes as they arrived when they
+// are well-formed UTF-8, which is the rule; a copy with replacements otherwise.
+void print_body_text(std::string_view body, void (*print_line)(std::string_view)) {
+    if (is_valid_utf8(body)) {
+        print_line(body);
+    } else {
+        print_line(decode_utf8_lossy(body));
+    }
+}
 
 // The value of an environment variable that must be set and valid UTF-8.
 std::string required_variable(const char* name) {
@@ -30,8 +44,9 @@ std::string required_variable(const char* name) {
     const char* value = std::getenv(name);
     if (!value) throw AppError::with_causes(message, {"environment variable not found"});
     if (!is_valid_utf8(value)) {
-        throw AppError::with_causes(message, {"environment variable was not valid unicode: " +
-                                              json::to_compact(json::JsonValue(decode_utf8_lossy(value)))});
+        std::string quoted;
+        json::write_string(quoted, decode_utf8_lossy(value));
+        throw AppError::with_causes(message, {"environment variable was not valid unicode: " + quoted});
     }
     return value;
 }
@@ -42,7 +57,7 @@ url::Url parse_base_url(const std::string& text) {
         url::ensure_trailing_slash(base);
         return base;
     } catch (const url::UrlError& error) {
-        throw AppError("invalid QUARNEL_API_URL: " + error.message);
+        throw AppError("invalid QUARNEL_API_URL: " + error.short_form());
     }
 }
 
@@ -80,20 +95,14 @@ std::string base64(std::string_view bytes) {
 
 bool is_success(long status) { return status >= 200 && status <= 299; }
 
-AppError redirect_error(const http::Request& request, std::string reason) {
-    return AppError::with_causes("error following redirect for url (" + request.url + ")", {std::move(reason)});
-}
-
 }  // namespace
 
 ApiClient::ApiClient(url::Url base_url, std::string token)
     : base_url_(std::move(base_url)), token_(std::move(token)) {
     try {
         client_ = std::make_unique<http::Connection>();
-    } catch (const std::bad_alloc&) {
-        throw;
-    } catch (const std::exception& error) {
-        throw err_build_http_client(error.what());
+    } catch (const AppError& error) {
+        throw err_build_http_client(error.short_form());
     }
 }
 
@@ -111,7 +120,7 @@ url::Url ApiClient::url(std::string_view path) const {
     try {
         return url::parse(relative, &base_url_);
     } catch (const url::UrlError& error) {
-        throw AppError("invalid QUARNEL_API_URL: " + error.message);
+        throw AppError("invalid QUARNEL_API_URL: " + error.short_form());
     }
 }
 
@@ -136,7 +145,7 @@ http::Request ApiClient::request(std::string method, url::Url endpoint) const {
     if (!is_valid_header_value(token_)) throw AppError(std::string(kBuilderError));
     request.headers.push_back("Authorization: Bearer " + token_);
     if (endpoint.scheme != "http" && endpoint.scheme != "https") {
-        throw AppError(std::string(kBuilderError) + " for url (" + request.url + ")");
+        throw err_build_request(request.url);
     }
     return request;
 }
@@ -151,21 +160,9 @@ http::Request ApiClient::json_request(std::string method, std::string_view path,
 http::Result ApiClient::stream(http::Request request, http::ResponseSink& sink) {
     for (int redirects = 0;; ++redirects) {
         http::Result result = client_->perform(request, sink);
-        switch (result.failure) {
-        case http::Failure::Send:
-            throw AppError::with_causes("error sending request for url (" + request.url + ")", {result.detail});
-        case http::Failure::Build:
-            throw AppError::with_causes(std::string(kBuilderError) + " for url (" + request.url + ")",
-                                        {result.detail});
-        case http::Failure::None:
-        case http::Failure::Body:
-            break;
-        }
         if (!result.redirect_location) return result;
-        if (redirects == http::kMaxRedirects) throw redirect_error(request, "too many redirects");
-        auto next = http::follow_redirect(request, result.redirect_status, *result.redirect_location);
-        if (!next) throw redirect_error(request, "redirect to an unusable target");
-        request = std::move(*next);
+        if (redirects == http::kMaxRedirects) throw err_follow_redirect(request.url, "too many redirects");
+        request = http::follow_redirect(request, result.redirect_status, *result.redirect_location);
     }
 }
 
@@ -173,7 +170,7 @@ Response ApiClient::send(const http::Request& request) {
     Response response;
     CollectingSink sink(response);
     const http::Result result = stream(request, sink);
-    response.body_complete = result.failure == http::Failure::None;
+    response.body_complete = result.body_complete;
     return response;
 }
 
@@ -193,7 +190,7 @@ std::string ApiClient::get_bytes(std::string_view path) {
     Response response = send(request("GET", url(path)));
     if (!is_success(response.status)) fail_with_status(response);
     if (!response.body_complete) throw err_read_response_body();
-    return std::move(response.body);
+    return std::string(response.body.view());
 }
 
 void ApiClient::post_multipart(std::string_view path, MultipartForm form) {
@@ -210,11 +207,11 @@ void handle_response(Response response) {
     if (!is_success(response.status)) fail_with_status(response);
     // A body that broke off is a failure, not an empty success.
     if (!response.body_complete) throw err_read_response_body();
-    if (!response.body.empty()) print_line_stdout(decode_utf8_lossy(response.body));
+    if (!response.body.empty()) print_body_text(response.body.view(), print_line_stdout);
 }
 
 void fail_with_status(const Response& response) {
-    if (response.body_complete && !response.body.empty()) print_line_stderr(decode_utf8_lossy(response.body));
+    if (response.body_complete && !response.body.empty()) print_body_text(response.body.view(), print_line_stderr);
     throw AppError("request failed with status " + status_text(response.status));
 }
 
@@ -233,7 +230,12 @@ std::optional<RepoForkResponse> read_json<RepoForkResponse>(std::string_view byt
     return json::read_repo_fork_response(bytes);
 }
 
-void print_json(const json::JsonValue& value) { print_line_stdout(json::to_compact(value)); }
+void print_json(const json::JsonValue& value) {
+    ByteBuffer text;
+    text.reserve(128);
+    json::write_value(text, value);
+    print_line_stdout(text.view());
+}
 
 void print_json(const RepoForkResponse& value) { print_line_stdout(json::to_compact(value)); }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "api/byte_buffer.hpp"
 #include "api/error.hpp"
 #include "api/http.hpp"
 #include "api/json.hpp"
@@ -24,7 +25,7 @@ using json::SelfUser;
 // A complete answer: its status and body as received.
 struct Response {
     long status = 0;
-    std::string body;
+    ByteBuffer body;
     bool body_complete = true;  // false when the body broke off
 };
 
@@ -133,7 +134,7 @@ template <class T>
 T ApiClient::read_answer(Response response) {
     if (response.status < 200 || response.status > 299) fail_with_status(response);
     if (!response.body_complete) throw err_parse_json_response();
-    auto value = read_json<T>(response.body);
+    auto value = read_json<T>(response.body.view());
     if (!value) throw err_parse_json_response();
     return std::move(*value);
 }

@@ -2,6 +2,28 @@
 
 namespace quarnel {
 
+namespace {
+
+AppError with_url(std::string_view message, std::string_view url, std::string cause) {
+    std::string text = std::string(message) + " for url (" + std::string(url) + ")";
+    if (cause.empty()) return AppError(std::move(text));
+    return AppError::with_causes(std::move(text), {std::move(cause)});
+}
+
+}  // namespace
+
+AppError err_send_request(std::string_view url, std::string cause) {
+    return with_url("error sending request", url, std::move(cause));
+}
+
+AppError err_build_request(std::string_view url, std::string cause) {
+    return with_url(kBuilderError, url, std::move(cause));
+}
+
+AppError err_follow_redirect(std::string_view url, std::string cause) {
+    return with_url("error following redirect", url, std::move(cause));
+}
+
 AppError err_serialize_json_response(AppError cause) {
     return AppError("failed to serialize JSON response", std::move(cause));
 }

@@ -12,6 +12,12 @@ namespace quarnel {
 inline constexpr std::string_view kDecodeError = "error decoding response body";
 inline constexpr std::string_view kBuilderError = "builder error";
 
+// The HTTP client's failures to send a request, named by its URL; `cause`
+// is the library's own description (empty: none).
+AppError err_send_request(std::string_view url, std::string cause);
+AppError err_build_request(std::string_view url, std::string cause = {});
+AppError err_follow_redirect(std::string_view url, std::string cause);
+
 AppError err_serialize_json_response(AppError cause);
 AppError err_parse_json_response();
 AppError err_read_response_body();

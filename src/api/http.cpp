@@ -10,9 +10,9 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <stdexcept>
 #include <type_traits>
 
+#include "api/error.hpp"
 #include "api/redirect.hpp"
 #include "base/ascii.hpp"
 
@@ -39,6 +39,8 @@ struct CurlLibrary {
 };
 
 constexpr const char* kLibraryName = "libcurl.so.4";
+constexpr const char* kNoTransferHandle = "failed to create a transfer handle";
+constexpr const char* kNotSentAgain = "the connection closed before an answer; the request is not sent again";
 
 // The oldest libcurl with every option used here: CURLOPT_PROTOCOLS_STR came
 // with 7.85.0, CURLOPT_PREREQFUNCTION with 7.80.0.
@@ -88,8 +90,8 @@ std::string missing_feature(const CurlLibrary& library) {
     return {};
 }
 
-// The library, or nullptr with the reason in `error`.
-const CurlLibrary* load_curl(std::string* error) {
+// The library, loaded once; throws the reason it cannot be used.
+const CurlLibrary& curl() {
     static CurlLibrary library;
     static std::string failure;
     static std::once_flag loaded;
@@ -105,18 +107,8 @@ const CurlLibrary* load_curl(std::string* error) {
         }
         failure = missing_feature(library);
     });
-    if (!failure.empty()) {
-        if (error) *error = failure;
-        return nullptr;
-    }
-    return &library;
-}
-
-const CurlLibrary& curl() {
-    std::string error;
-    const CurlLibrary* library = load_curl(&error);
-    if (!library) throw std::runtime_error(error);
-    return *library;
+    if (!failure.empty()) throw AppError(failure);
+    return library;
 }
 
 // Whether a value of type T is what libcurl reads for Option. curl.h checks
@@ -358,30 +350,22 @@ struct Connection::Handle {
     char error_text[CURL_ERROR_SIZE] = {0};
 };
 
-bool global_init(std::string* error) {
-    const CurlLibrary* library = load_curl(error);
-    if (!library) return false;
-    const CURLcode code = library->global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) {
-        *error = library->easy_strerror(code);
-        return false;
-    }
+void global_init() {
+    const CurlLibrary& library = curl();
+    const CURLcode code = library.global_init(CURL_GLOBAL_DEFAULT);
+    if (code != CURLE_OK) throw AppError(library.easy_strerror(code));
     // Every option that each transfer sets must take effect in this build.
-    CURL* probe = library->easy_init();
-    if (!probe) {
-        *error = "failed to create a transfer handle";
-        return false;
-    }
+    CURL* probe = library.easy_init();
+    if (!probe) throw AppError(kNoTransferHandle);
     Options options(probe);
     set_fixed_options(options);
-    library->easy_cleanup(probe);
-    if (!options.ok()) *error = std::string(kLibraryName) + " refuses " + options.failure();
-    return options.ok();
+    library.easy_cleanup(probe);
+    if (!options.ok()) throw AppError(std::string(kLibraryName) + " refuses " + options.failure());
 }
 
 Connection::Connection() : handle_(std::make_unique<Handle>()) {
     handle_->curl = curl().easy_init();
-    if (!handle_->curl) throw std::runtime_error("failed to create a transfer handle");
+    if (!handle_->curl) throw AppError(kNoTransferHandle);
 }
 
 Connection::~Connection() { curl().easy_cleanup(handle_->curl); }
@@ -410,29 +394,25 @@ Result Connection::perform(const Request& request, ResponseSink& sink) {
     set_method_and_body(options, request);
     const HeaderList headers = header_list(request);
     options.set<CURLOPT_HTTPHEADER>(headers.get());
-    if (!options.ok()) return Result{Failure::Build, options.failure()};
+    if (!options.ok()) {
+        throw err_build_request(request.url, options.failure());
+    }
 
     const CURLcode code = curl().easy_perform(handle);
     if (transfer.error) std::rethrow_exception(transfer.error);
     if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
 
-    Result result;
     if (!transfer.head_complete) {
-        result.failure = Failure::Send;
-        result.detail = transfer.sends > 1 ? "the connection closed before an answer; the request is not sent again"
-                                           : describe(code, handle_->error_text);
-        return result;
+        throw err_send_request(request.url, transfer.sends > 1 ? kNotSentAgain : describe(code, handle_->error_text));
     }
+    Result result;
     if (transfer.is_redirect) {
         // Its body is of no use, also when it broke off.
         result.redirect_status = transfer.block_status;
         result.redirect_location = std::move(transfer.block_location);
         return result;
     }
-    if (code != CURLE_OK) {
-        result.failure = Failure::Body;
-        result.detail = describe(code, handle_->error_text);
-    }
+    result.body_complete = code == CURLE_OK;
     transfer.begin_once();
     return result;
 }

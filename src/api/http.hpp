@@ -41,16 +41,9 @@ public:
     virtual void chunk(std::string_view bytes) = 0;  // may throw to abort the transfer
 };
 
-enum class Failure {
-    None,
-    Send,   // no complete response head: connection, proxy, TLS, writing the request
-    Body,   // the head arrived but the body broke off
-    Build,  // the library refused an option of the request
-};
-
+// What became of a request whose answer's head arrived.
 struct Result {
-    Failure failure = Failure::None;
-    std::string detail;  // the library's own description of the failure
+    bool body_complete = true;  // false when the body broke off
     // A redirect (is_redirect_status with a Location): its status and
     // Location, exactly as received. Its body went nowhere.
     long redirect_status = 0;
@@ -64,9 +57,13 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Sends the request once and feeds its answer to `sink`. An exception
-    // thrown by the sink or the streamed body ends the transfer and is
-    // rethrown here; the library running out of memory throws std::bad_alloc.
+    // Sends the request once and feeds its answer to `sink`. When no complete
+    // answer head arrives (connection, proxy, TLS, writing the request), it
+    // throws AppError "error sending request for url (URL)", and "builder
+    // error for url (URL)" when the library refuses an option of the request;
+    // the library's own description is the cause. An exception thrown by the
+    // sink or the streamed body ends the transfer and is rethrown here; the
+    // library running out of memory throws std::bad_alloc.
     Result perform(const Request& request, ResponseSink& sink);
 
 private:
@@ -74,9 +71,9 @@ private:
     std::unique_ptr<Handle> handle_;
 };
 
-// Loads libcurl and sets it up for the process; false, with the reason in
-// `error`, when that fails or when the library lacks something this program
+// Loads libcurl and sets it up for the process; throws AppError with the
+// reason when that fails or when the library lacks something this program
 // depends on.
-bool global_init(std::string* error);
+void global_init();
 
 }  // namespace quarnel::http

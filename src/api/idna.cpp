@@ -9,6 +9,8 @@
 #include <mutex>
 #include <string>
 
+#include "api/url.hpp"
+
 namespace quarnel::idna {
 
 namespace {
@@ -67,14 +69,14 @@ const Uts46& uts46() {
             failure = std::string(kLibraryName) + " cannot open its UTS #46 converter";
         }
     });
-    if (!failure.empty()) throw Unavailable{failure};
+    if (!failure.empty()) throw url::UrlError(std::string(url::kDomainNamesUnavailable) + ": " + failure);
     return converter;
 }
 
 }  // namespace
 
-std::optional<std::string> to_ascii(std::string_view domain) {
-    if (domain.size() > INT_MAX) return std::nullopt;
+std::string to_ascii(std::string_view domain) {
+    if (domain.size() > INT_MAX) throw url::UrlError(std::string(url::kInvalidDomainName));
     const Uts46& converter = uts46();
     std::string ascii(domain.size() * 2 + 64, '\0');
     for (;;) {
@@ -87,7 +89,9 @@ std::optional<std::string> to_ascii(std::string_view domain) {
             ascii.assign(static_cast<std::size_t>(length), '\0');
             continue;
         }
-        if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) return std::nullopt;
+        if (U_FAILURE(status) || (info.errors & ~kIgnoredErrors) != 0) {
+            throw url::UrlError(std::string(url::kInvalidDomainName));
+        }
         ascii.resize(static_cast<std::size_t>(length));
         return ascii;
     }

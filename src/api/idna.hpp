@@ -3,21 +3,16 @@
 // "domain to ASCII" runs it, by ICU (libicuuc), which is loaded only when the
 // first such name is converted, so that start-up does not pay for it.
 
-#include <optional>
 #include <string>
 #include <string_view>
 
 namespace quarnel::idna {
 
-// ICU could not be loaded; `reason` says why.
-struct Unavailable {
-    std::string reason;
-};
-
 // `domain` (UTF-8) in ASCII by UTS #46 ToASCII with CheckHyphens false,
 // CheckBidi true, CheckJoiners true, UseSTD3ASCIIRules false,
-// Transitional_Processing false and VerifyDnsLength false; nullopt when that
-// processing records an error. Throws Unavailable when ICU cannot be loaded.
-std::optional<std::string> to_ascii(std::string_view domain);
+// Transitional_Processing false and VerifyDnsLength false. Throws
+// url::UrlError: kInvalidDomainName when that processing records an error,
+// kDomainNamesUnavailable when ICU cannot be loaded.
+std::string to_ascii(std::string_view domain);
 
 }  // namespace quarnel::idna

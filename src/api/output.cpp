@@ -2,24 +2,10 @@
 
 #include <unistd.h>
 
-#include <string>
-
 #include "base/error.hpp"
 #include "base/io.hpp"
 
 namespace quarnel {
-
-namespace {
-
-std::string with_newline(std::string_view text) {
-    std::string line;
-    line.reserve(text.size() + 1);
-    line.append(text);
-    line.push_back('\n');
-    return line;
-}
-
-}  // namespace
 
 void write_stdout(std::string_view text) { write_all(STDOUT_FILENO, text); }
 
@@ -32,8 +18,15 @@ void write_stderr(std::string_view text) {
     }
 }
 
-void print_line_stdout(std::string_view text) { write_stdout(with_newline(text)); }
+// The newline goes out with the text in one writev, so that a large text is
+// not copied to have it appended.
+void print_line_stdout(std::string_view text) { write_all(STDOUT_FILENO, text, "\n"); }
 
-void print_line_stderr(std::string_view text) { write_stderr(with_newline(text)); }
+void print_line_stderr(std::string_view text) {
+    try {
+        write_all(STDERR_FILENO, text, "\n");
+    } catch (const AppError&) {
+    }
+}
 
 }  // namespace quarnel

@@ -1,5 +1,7 @@
 #include "api/redirect.hpp"
 
+#include "api/error.hpp"
+
 #include <algorithm>
 #include <array>
 
@@ -53,16 +55,17 @@ bool is_redirect_status(long status) {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-std::optional<Request> follow_redirect(const Request& current, long status, std::string_view location) {
+Request follow_redirect(const Request& current, long status, std::string_view location) {
+    const auto unusable = [&] { return err_follow_redirect(current.url, "redirect to an unusable target"); };
     url::Url from;
     url::Url target;
     try {
         from = url::parse(current.url);
         target = url::parse(location, &from);
     } catch (const url::UrlError&) {
-        return std::nullopt;
+        throw unusable();
     }
-    if (target.scheme != "http" && target.scheme != "https") return std::nullopt;
+    if (target.scheme != "http" && target.scheme != "https") throw unusable();
 
     Request next = current;
     if (becomes_get(status, current.method)) {

@@ -11,7 +11,6 @@
 // - each redirected request names the previous URL in a Referer header;
 // - only http and https targets are followed, at most kMaxRedirects in a row.
 
-#include <optional>
 #include <string_view>
 
 #include "api/http.hpp"
@@ -23,8 +22,8 @@ inline constexpr int kMaxRedirects = 10;
 bool is_redirect_status(long status);
 
 // The request that follows `current` after it was answered with the redirect
-// `status` and `location`; std::nullopt when the Location is no URL or names
-// a scheme other than http and https.
-std::optional<Request> follow_redirect(const Request& current, long status, std::string_view location);
+// `status` and `location`. Throws "error following redirect for url (…)"
+// when the Location is no URL or names a scheme other than http and https.
+Request follow_redirect(const Request& current, long status, std::string_view location);
 
 }  // namespace quarnel::http

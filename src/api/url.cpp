@@ -15,7 +15,7 @@ namespace {
 
 constexpr int kEof = -1;
 
-[[noreturn]] void fail(std::string_view message) { throw UrlError{std::string(message)}; }
+[[noreturn]] void fail(std::string_view message) { throw UrlError(std::string(message)); }
 
 std::vector<std::string_view> split(std::string_view text, char separator) {
     std::vector<std::string_view> parts;
@@ -289,14 +289,7 @@ std::string domain_to_ascii(const std::string& domain) {
     if (is_ascii(domain)) {
         ascii = ascii_lowercase(domain);
     } else {
-        std::optional<std::string> converted;
-        try {
-            converted = idna::to_ascii(domain);
-        } catch (const idna::Unavailable& unavailable) {
-            fail(std::string(kDomainNamesUnavailable) + ": " + unavailable.reason);
-        }
-        if (!converted) fail(kInvalidDomainName);
-        ascii = std::move(*converted);
+        ascii = idna::to_ascii(domain);
     }
     if (ascii.empty()) fail(kInvalidDomainName);
     return ascii;

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/error.hpp"
+
 namespace quarnel::url {
 
 struct Url {
@@ -28,9 +30,10 @@ struct Url {
     bool is_special() const;
 };
 
-// The parser's failure; `message` is one of the texts below.
-struct UrlError {
-    std::string message;
+// The parser's failure; its message is one of the texts below.
+class UrlError : public AppError {
+public:
+    using AppError::AppError;
 };
 
 inline constexpr std::string_view kEmptyHost = "empty host";

@@ -2,7 +2,15 @@
 // The one error type of the program. A failure becomes an AppError where it is
 // detected and travels up as an exception; only the entry (main.cpp) catches and
 // prints it. The chain holds the outermost message first, then its causes.
+//
+// Every layer reports its failures this way: a function that can fail returns
+// its value and throws an AppError (or a type derived from it, where a caller
+// must tell that layer's failures apart); a caller that knows more wraps it in
+// a context message. A question that has a plain answer (is this valid UTF-8?)
+// returns bool, and a lookup that may find nothing returns std::optional;
+// neither is a failure.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,13 +18,13 @@
 
 namespace quarnel {
 
-class AppError {
+class AppError : public std::runtime_error {
 public:
     // A plain or formatted message without a cause.
-    explicit AppError(std::string message) { chain_.push_back(std::move(message)); }
+    explicit AppError(std::string message) : std::runtime_error(message) { chain_.push_back(std::move(message)); }
 
     // A context message over the component error that it describes.
-    AppError(std::string message, AppError cause) {
+    AppError(std::string message, AppError cause) : std::runtime_error(message) {
         chain_.reserve(cause.chain_.size() + 1);
         chain_.push_back(std::move(message));
         for (auto& link : cause.chain_) chain_.push_back(std::move(link));

@@ -16,8 +16,9 @@ constexpr int hex_digit_value(int c) {
     return -1;
 }
 
-// Two digits for one byte.
-inline void append_hex_byte(std::string& out, unsigned char byte, HexCase letters = HexCase::Lower) {
+// Two digits for one byte, onto a std::string or any text with += for a character.
+template <class Text = std::string>
+inline void append_hex_byte(Text& out, unsigned char byte, HexCase letters = HexCase::Lower) {
     const char* digits = letters == HexCase::Lower ? "0123456789abcdef" : "0123456789ABCDEF";
     out += digits[byte >> 4];
     out += digits[byte & 0x0f];

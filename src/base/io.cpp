@@ -1,9 +1,13 @@
 #include "base/io.hpp"
 
 #include <sys/sendfile.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
+#include <initializer_list>
 #include <vector>
 
 #include "base/error.hpp"
@@ -77,16 +81,32 @@ std::string read_all_utf8(int fd) {
     return text;
 }
 
-void write_all(int fd, std::string_view bytes, std::size_t* written) {
+void write_all(int fd, std::string_view bytes, std::size_t* written) { write_all(fd, bytes, {}, written); }
+
+void write_all(int fd, std::string_view bytes, std::string_view tail, std::size_t* written) {
+    std::array<iovec, 2> pieces{};
+    std::size_t count = 0;
+    for (const std::string_view piece : {bytes, tail}) {
+        if (!piece.empty()) pieces[count++] = {const_cast<char*>(piece.data()), piece.size()};
+    }
     std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t count = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (count < 0) {
+    std::size_t first = 0;  // the first piece not yet written whole
+    while (first < count) {
+        const ssize_t sent = ::writev(fd, pieces.data() + first, static_cast<int>(count - first));
+        if (sent < 0) {
             if (errno == EINTR) continue;
             if (written) *written = done;
             throw os_error(errno);
         }
-        done += static_cast<std::size_t>(count);
+        done += static_cast<std::size_t>(sent);
+        for (auto left = static_cast<std::size_t>(sent); left > 0 && first < count;) {
+            iovec& piece = pieces[first];
+            const std::size_t taken = std::min(left, piece.iov_len);
+            piece.iov_base = static_cast<char*>(piece.iov_base) + taken;
+            piece.iov_len -= taken;
+            left -= taken;
+            if (piece.iov_len == 0) ++first;
+        }
     }
     if (written) *written = done;
 }

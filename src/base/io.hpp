@@ -28,6 +28,10 @@ std::string read_all_utf8(int fd);
 // `*written` (if given) holds how many bytes went out before the failure.
 void write_all(int fd, std::string_view bytes, std::size_t* written = nullptr);
 
+// As write_all, for `bytes` followed by `tail` as one run of bytes written
+// with writev, so that a text need not be copied to have a newline appended.
+void write_all(int fd, std::string_view bytes, std::string_view tail, std::size_t* written = nullptr);
+
 // Copies everything `from` holds past `offset` to `to`, at `to`'s current
 // position. The kernel moves the bytes where it can (copy_file_range between
 // files, sendfile into pipes and devices); otherwise they are read and written.

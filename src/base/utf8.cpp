@@ -1,5 +1,8 @@
 #include "base/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace quarnel {
 
 namespace {
@@ -49,6 +52,19 @@ std::size_t sequence_length(std::string_view bytes, std::size_t i, std::size_t* 
     return need;
 }
 
+// The index of the first byte from `i` on that is not ASCII (or the size).
+// Text is mostly ASCII, so it is skipped eight bytes at a time.
+std::size_t skip_ascii(std::string_view bytes, std::size_t i) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080;
+    for (; i + sizeof(std::uint64_t) <= bytes.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes.data() + i, sizeof word);
+        if ((word & kHighBits) != 0) break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80) ++i;
+    return i;
+}
+
 }  // namespace
 
 bool is_valid_utf8(std::string_view bytes) {
@@ -59,7 +75,7 @@ bool is_valid_utf8(std::string_view bytes) {
 std::size_t valid_utf8_prefix(std::string_view bytes, bool* invalid) {
     *invalid = false;
     std::size_t i = 0;
-    while (i < bytes.size()) {
+    while ((i = skip_ascii(bytes, i)) < bytes.size()) {
         std::size_t subpart = 0;
         bool truncated = false;
         const std::size_t length = sequence_length(bytes, i, &subpart, &truncated);

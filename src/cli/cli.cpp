@@ -51,7 +51,7 @@ void Cli::define_arguments(CommandDef& definition) {
 
 Cli Cli::from_parsed(ParsedLine& parsed) {
     std::optional<std::filesystem::path> env = take_optional<std::filesystem::path>(parsed.top_level, "env");
-    if (!parsed.subcommand) throw CommandLineError{"a subcommand is required but one was not provided"};
+    if (!parsed.subcommand) throw CommandLineError("a subcommand is required but one was not provided");
     Command command = Command::from_matches(parsed.subcommand->name, parsed.matches);
     return Cli{env ? std::optional<std::string>(env->string()) : std::nullopt, std::move(command)};
 }

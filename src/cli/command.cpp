@@ -40,11 +40,11 @@ std::string unrecognized_message(std::string_view name) {
 }  // namespace
 
 Command Command::from_matches(std::string_view subcommand_name, Matches& matches) {
-    if (subcommand_name.empty()) throw CommandLineError{"a subcommand is required but one was not provided"};
+    if (subcommand_name.empty()) throw CommandLineError("a subcommand is required but one was not provided");
     for (const NamedBuilder& entry : kBuilders) {
         if (entry.name == subcommand_name) return entry.build(matches);
     }
-    throw CommandLineError{unrecognized_message(subcommand_name)};
+    throw CommandLineError(unrecognized_message(subcommand_name));
 }
 
 std::span<const SubcommandDef* const> Command::define_subcommands() { return catalogue::catalogue(); }

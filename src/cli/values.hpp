@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/error.hpp"
 #include "cli/engine/definition.hpp"
 #include "cli/engine/value_traits.hpp"
 
@@ -100,8 +101,8 @@ concept SortKey = ValueEnumeration<E> && requires { SortKeyRefusal<E>::message; 
 namespace detail {
 
 template <SortKey E>
-std::string_view check_sort_key(std::string_view text) {
-    return from_text<E>(text) ? std::string_view{} : SortKeyRefusal<E>::message;
+void check_sort_key(std::string_view text) {
+    if (!from_text<E>(text)) throw AppError(std::string(SortKeyRefusal<E>::message));
 }
 
 template <ValueEnumeration E>

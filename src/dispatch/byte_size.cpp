@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <charconv>
-#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <limits>
 #include <optional>
 
 #include "base/ascii.hpp"
+#include "base/error.hpp"
 #include "base/hex.hpp"
 #include "base/printable.hpp"
 #include "base/utf8.hpp"
@@ -19,10 +21,23 @@ namespace {
 
 // ---- formatting ----
 
-// The natural logarithm of 1000; the unit is chosen from it before the value
-// is rounded, so 999999 shows as "1000.00 kB" rather than "1.00 MB".
-constexpr double kLn1000 = 6.907755278982137;
 constexpr std::string_view kSiPrefixes = "kMGTPE";
+
+// The unit of a count is 1000 to the power of the truncated
+// ln(count) / 6.907755278982137 in doubles, between 1 and 6, chosen before the
+// value is rounded, so 999999 shows as "1000.00 kB" rather than "1.00 MB".
+// The quotient crosses each whole number at a fixed count, so the counts from
+// which the exponents 2 to 6 start are listed here instead of calling log: that
+// would load libm at every start. Rounding puts the last two a little below
+// 10^15 and 10^18; the unit tests check the table against the formula.
+constexpr std::array<std::int64_t, 5> kFirstCountOfExponent = {
+    1'000'000, 1'000'000'000, 1'000'000'000'000, 999'999'999'999'996, 999'999'999'999'995'072,
+};
+
+int si_exponent(std::int64_t bytes) {
+    return 1 + static_cast<int>(std::upper_bound(kFirstCountOfExponent.begin(), kFirstCountOfExponent.end(), bytes) -
+                                kFirstCountOfExponent.begin());
+}
 
 std::int64_t power_of_1000(int exponent) {
     std::int64_t result = 1;
@@ -135,24 +150,21 @@ std::optional<std::uint64_t> plain_count(std::string_view text) {
     return value;
 }
 
-// A decimal number of digits with at most one point ("1.", ".5", "1.5"), or
-// the reader's message.
-std::variant<double, std::string> read_decimal(std::string_view digits) {
-    if (digits.empty()) return std::string("cannot parse float from empty string");
-    if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") {
-        return std::string("invalid float literal");
-    }
-    double value = 0.0;
-    const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Too many digits for a double: a huge number saturates, a tiny fraction is zero.
-        const auto integer_part = digits.substr(0, digits.find('.'));
-        const bool huge = integer_part.find_first_not_of('0') != std::string_view::npos;
-        return huge ? std::numeric_limits<double>::infinity() : 0.0;
-    }
-    if (result.ec != std::errc{} || result.ptr != digits.data() + digits.size()) {
-        return std::string("invalid float literal");
-    }
+// A decimal number of digits with at most one point ("1.", ".5", "1.5");
+// throws the reader's message.
+double read_decimal(std::string_view digits) {
+    if (digits.empty()) throw AppError("cannot parse float from empty string");
+    if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") throw AppError("invalid float literal");
+    // strtod rather than std::from_chars for doubles: the latter would bring
+    // libm into every start of the program. Both round correctly, and the text
+    // is only digits and one point here, which the "C" locale reads the same.
+    const std::string terminated(digits);
+    errno = 0;
+    char* end = nullptr;
+    const double value = std::strtod(terminated.c_str(), &end);
+    if (end != terminated.c_str() + terminated.size()) throw AppError("invalid float literal");
+    // Too many digits for a double: a huge number saturates, a tiny fraction is zero.
+    if (errno == ERANGE) return value > 1.0 ? std::numeric_limits<double>::infinity() : 0.0;
     return value;
 }
 
@@ -162,12 +174,14 @@ std::uint64_t saturating_count(double bytes) {
     return static_cast<std::uint64_t>(bytes);
 }
 
-// A number and a unit ("1.5 GiB"), or the message that says what is wrong.
-std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text) {
+// A number and a unit ("1.5 GiB"); throws the message that says what is wrong.
+std::uint64_t number_with_unit(std::string_view text) {
     const std::size_t number_end = std::min(text.find_first_not_of("0123456789."), text.size());
-    const auto number = read_decimal(text.substr(0, number_end));
-    if (const auto* message = std::get_if<std::string>(&number)) {
-        return "couldn't parse " + quoted(text) + " into a byte size, " + *message;
+    double number = 0.0;
+    try {
+        number = read_decimal(text.substr(0, number_end));
+    } catch (const AppError& reason) {
+        throw AppError("couldn't parse " + quoted(text) + " into a byte size, " + reason.short_form());
     }
 
     std::size_t unit_start = number_end;
@@ -179,10 +193,10 @@ std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text)
     const std::string_view unit = text.substr(unit_start);
     const auto factor = unit_factor(unit);
     if (!factor) {
-        return "couldn't parse " + quoted(unit) + " into a known SI unit, Failed to parse unit \"" + shortened(unit) +
-               "\"";
+        throw AppError("couldn't parse " + quoted(unit) + " into a known SI unit, Failed to parse unit \"" +
+                       shortened(unit) + "\"");
     }
-    return saturating_count(std::get<double>(number) * *factor);
+    return saturating_count(number * *factor);
 }
 
 }  // namespace
@@ -190,24 +204,24 @@ std::variant<std::uint64_t, std::string> number_with_unit(std::string_view text)
 std::string format_byte_size(std::int64_t bytes) {
     if (bytes < 0) return std::to_string(bytes);
     if (bytes < 1000) return std::to_string(bytes) + " B";
-    const auto exponent = std::clamp(static_cast<int>(std::log(static_cast<double>(bytes)) / kLn1000), 1, 6);
+    const int exponent = si_exponent(bytes);
     const double value = static_cast<double>(bytes) / static_cast<double>(power_of_1000(exponent));
     return two_decimals(value) + " " + kSiPrefixes[static_cast<std::size_t>(exponent - 1)] + "B";
 }
 
-ByteSizeResult parse_byte_size(std::string_view text) {
+std::int64_t parse_byte_size(std::string_view text) {
     std::uint64_t count = 0;
     if (const auto plain = plain_count(text)) {
         count = *plain;
     } else {
-        const auto parsed = number_with_unit(text);
-        if (const auto* message = std::get_if<std::string>(&parsed)) {
-            return "invalid byte size '" + std::string(text) + "': " + *message;
+        try {
+            count = number_with_unit(text);
+        } catch (const AppError& reason) {
+            throw AppError("invalid byte size '" + std::string(text) + "': " + reason.short_form());
         }
-        count = std::get<std::uint64_t>(parsed);
     }
     if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-        return "byte size '" + std::string(text) + "' exceeds i64::MAX";
+        throw AppError("byte size '" + std::string(text) + "' exceeds i64::MAX");
     }
     return static_cast<std::int64_t>(count);
 }

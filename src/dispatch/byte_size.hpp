@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <variant>
 
 namespace quarnel::dispatch {
 
@@ -14,11 +13,9 @@ namespace quarnel::dispatch {
 // a plain number ("-1").
 std::string format_byte_size(std::int64_t bytes);
 
-// The byte count of `text`, or the message that says why it is not one.
-using ByteSizeResult = std::variant<std::int64_t, std::string>;
-
-// Accepts a plain unsigned count ("10", "+10") or a decimal number followed by
-// a unit, SI ("k", "MB", ...) or binary ("Ki", "GiB", ...), case-insensitively.
-ByteSizeResult parse_byte_size(std::string_view text);
+// The byte count of `text`: a plain unsigned count ("10", "+10") or a decimal
+// number followed by a unit, SI ("k", "MB", ...) or binary ("Ki", "GiB", ...),
+// case-insensitively. Throws AppError with the message that says why it is not one.
+std::int64_t parse_byte_size(std::string_view text);
 
 }  // namespace quarnel::dispatch

@@ -122,7 +122,7 @@ private:
 Spool download(api::ApiClient& client, std::string_view path) {
     DownloadSink sink;
     const http::Result result = client.stream(client.request("GET", client.url(path)), sink);
-    const bool complete = result.failure == http::Failure::None;
+    const bool complete = result.body_complete;
     if (!is_success(sink.status())) api::fail_with_status({sink.status(), std::move(sink.error_body()), complete});
     if (!complete) throw err_read_response_body();
     return sink.take_spool();

@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "base/ascii.hpp"
+#include "base/error.hpp"
 #include "base/utf8.hpp"
 
 namespace quarnel::dispatch {
@@ -203,110 +204,87 @@ class DurationParser {
 public:
     explicit DurationParser(std::string_view text) : text_(text), scanner_(text) {}
 
-    std::optional<Duration> parse() {
+    Duration parse() {
         if (text_ == "0") return Duration{};
         scanner_.skip_spaces();
-        if (scanner_.at_end()) return fail(kEmpty);
+        if (scanner_.at_end()) fail(kEmpty);
         Duration total;
         while (!scanner_.at_end()) {
-            if (!is_ascii_digit(scanner_.peek())) return fail_at("expected number", scanner_.offset());
-            Number number;
-            if (!read_number(number)) return std::nullopt;
-            const TimeUnit* unit = read_unit();
-            if (!unit) return std::nullopt;
-            const auto value = term_value(number, *unit);
+            if (!is_ascii_digit(scanner_.peek())) fail_at("expected number", scanner_.offset());
+            const Number number = read_number();
+            const auto value = term_value(number, read_unit());
             const auto sum = value ? plus(total, *value) : std::nullopt;
-            if (!sum) return fail(kTooLarge);
+            if (!sum) fail(kTooLarge);
             total = *sum;
             scanner_.skip_spaces();
         }
         return total;
     }
 
-    const std::string& error() const { return error_; }
-
 private:
-    std::nullopt_t fail(std::string_view message) {
-        error_ = message;
-        return std::nullopt;
-    }
-    std::nullopt_t fail_at(std::string_view what, std::size_t offset) {
-        return fail(std::string(what) + " at " + std::to_string(offset));
+    [[noreturn]] static void fail(std::string_view message) { throw AppError(std::string(message)); }
+    [[noreturn]] static void fail_at(std::string_view what, std::size_t offset) {
+        fail(std::string(what) + " at " + std::to_string(offset));
     }
 
     // Digits (blanks between them allowed) and an optional "." with more digits,
     // up to the first letter of the unit.
-    bool read_number(Number& number) {
+    Number read_number() {
+        Number number;
         while (true) {
             if (scanner_.at_end()) {
                 const std::string shown = number.text();
                 fail("time unit needed, for example " + shown + "sec or " + shown + "ms");
-                return false;
             }
             const char32_t c = scanner_.peek();
-            if (is_unit_char(c)) return true;
+            if (is_unit_char(c)) return number;
             if (is_unicode_whitespace(c)) {
                 scanner_.advance();
             } else if (is_ascii_digit(c)) {
-                if (!add_digit(number, static_cast<char>(c))) return false;
+                add_digit(number, static_cast<char>(c));
                 scanner_.advance();
             } else if (c == '.' && !number.has_fraction) {
                 const std::size_t dot = scanner_.offset();
                 scanner_.advance();
-                if (scanner_.at_end() || !is_ascii_digit(scanner_.peek())) {
-                    fail_at("invalid character", dot);
-                    return false;
-                }
+                if (scanner_.at_end() || !is_ascii_digit(scanner_.peek())) fail_at("invalid character", dot);
                 number.has_fraction = true;
             } else {
                 fail_at("invalid character", scanner_.offset());
-                return false;
             }
         }
     }
 
-    bool add_digit(Number& number, char digit) {
+    static void add_digit(Number& number, char digit) {
         if (number.has_fraction) {
             number.fraction += digit;
-            return true;
+            return;
         }
         const auto shifted = multiply(number.whole, 10);
         const auto whole = shifted ? plus(*shifted, static_cast<std::uint64_t>(digit - '0')) : std::nullopt;
-        if (!whole) {
-            fail(kTooLarge);
-            return false;
-        }
+        if (!whole) fail(kTooLarge);
         number.whole = *whole;
         number.digits += digit;
-        return true;
     }
 
     // The unit's letters; the unit ends at white space, at a digit or at the end.
-    const TimeUnit* read_unit() {
+    const TimeUnit& read_unit() {
         const std::size_t start = scanner_.offset();
         while (!scanner_.at_end() && is_unit_char(scanner_.peek())) scanner_.advance();
         const std::string_view name = scanner_.slice(start);
         if (!scanner_.at_end() && !is_unicode_whitespace(scanner_.peek()) && !is_ascii_digit(scanner_.peek())) {
             fail_at("invalid character", scanner_.offset());
-            return nullptr;
         }
         const TimeUnit* unit = find_unit(name);
         if (!unit) fail("unknown time unit \"" + std::string(name) + "\", " + std::string(kSupportedUnits));
-        return unit;
+        return *unit;
     }
 
     std::string_view text_;
     Scanner scanner_;
-    std::string error_;
 };
 
 }  // namespace
 
-std::optional<Duration> parse_duration(std::string_view text, std::string* error) {
-    DurationParser parser(text);
-    auto duration = parser.parse();
-    if (!duration && error) *error = parser.error();
-    return duration;
-}
+Duration parse_duration(std::string_view text) { return DurationParser(text).parse(); }
 
 }  // namespace quarnel::dispatch

@@ -17,8 +17,8 @@ struct Duration {
     friend auto operator<=>(const Duration&, const Duration&) = default;
 };
 
-// The duration, or none with the reason in `error` ("value was empty",
+// The duration; throws AppError with the reason ("value was empty",
 // "expected number at 3", "unknown time unit \"x\", supported units: ...").
-std::optional<Duration> parse_duration(std::string_view text, std::string* error = nullptr);
+Duration parse_duration(std::string_view text);
 
 }  // namespace quarnel::dispatch

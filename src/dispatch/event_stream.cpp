@@ -260,7 +260,7 @@ void follow_connection(api::ApiClient& client, const TailEventsQuery& query, Tai
     const http::Result result = client.stream(tail_request(client, query, state), sink);
     if (!is_success(sink.status())) {
         api::fail_with_status(api::Response{sink.status(), std::move(sink.failure_body()),
-                                            result.failure == http::Failure::None});
+                                            result.body_complete});
     }
 }
 

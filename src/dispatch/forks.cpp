@@ -40,10 +40,11 @@ struct ForkWait {
 ForkWait parse_fork_wait(const std::optional<std::string>& wait) {
     if (!wait) return {};
     if (*wait == "forever") return {ForkWait::Mode::Forever, {}};
-    std::string reason;
-    const auto limit = parse_duration(*wait, &reason);
-    if (!limit) throw err_invalid_wait_duration(*wait, reason);
-    return {ForkWait::Mode::Timeout, *limit};
+    try {
+        return {ForkWait::Mode::Timeout, parse_duration(*wait)};
+    } catch (const AppError& reason) {
+        throw err_invalid_wait_duration(*wait, reason.short_form());
+    }
 }
 
 Duration elapsed_since(Clock::time_point start) {

@@ -37,8 +37,11 @@ std::string request_uuid_or_new(const std::optional<std::string>& request_uuid) 
 }
 
 void require_uuid(const std::string& text) {
-    std::string reason;
-    if (!parse_uuid(text, &reason)) throw err_request_uuid(AppError(reason));
+    try {
+        parse_uuid(text);
+    } catch (AppError& reason) {
+        throw err_request_uuid(std::move(reason));
+    }
 }
 
 template <class Command>

@@ -40,8 +40,8 @@ struct CreateReplyBody {
 // A reply link: an object with the members "kind" and "target".
 json::JsonValue reply_link(std::string_view kind, std::string_view target) {
     json::JsonValue link = json::JsonValue::object();
-    link["kind"] = std::string(kind);
-    link["target"] = std::string(target);
+    link.set("kind", json::JsonValue(kind));
+    link.set("target", json::JsonValue(target));
     return link;
 }
 

@@ -46,23 +46,21 @@ std::string repos_path(const OwnerPath& owner) { return api_path("{}/repos", {ow
 
 // A member that holds an integer within the signed 64-bit range becomes its
 // display text; anything else (absent, null, text, fraction, larger) stays.
-void show_byte_size(json::JsonValue& repo, const char* key) {
-    const auto member = repo.find(key);
-    if (member == repo.end()) return;
-    if (member->is_number_unsigned()) {
-        const auto count = member->get<std::uint64_t>();
+void show_byte_size(json::JsonValue& repo, std::string_view key) {
+    const json::JsonNode* member = repo.members().find(key);
+    if (member == nullptr) return;
+    if (member->kind() == json::Kind::Unsigned) {
+        const std::uint64_t count = member->as_unsigned();
         if (count > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) return;
-        *member = format_byte_size(static_cast<std::int64_t>(count));
-    } else if (member->is_number_integer()) {
-        *member = format_byte_size(member->get<std::int64_t>());
+        repo.set(key, json::JsonValue(format_byte_size(static_cast<std::int64_t>(count))));
+    } else if (member->kind() == json::Kind::Integer) {
+        repo.set(key, json::JsonValue(format_byte_size(member->as_integer())));
     }
 }
 
 std::optional<std::int64_t> max_disk_bytes(const std::optional<std::string>& text) {
     if (!text) return std::nullopt;
-    auto parsed = parse_byte_size(*text);
-    if (auto* message = std::get_if<std::string>(&parsed)) throw AppError(std::move(*message));
-    return std::get<std::int64_t>(parsed);
+    return parse_byte_size(*text);
 }
 
 }  // namespace

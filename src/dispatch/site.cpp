@@ -13,14 +13,14 @@ void execute(ApiClient& client, const cli::GetSiteSettings&) { client.get("site-
 
 void execute(ApiClient& client, const cli::UpdateSiteSettings& command) {
     json::JsonValue settings = json::JsonValue::object();
-    if (command.signups_enabled) settings["signups_enabled"] = *command.signups_enabled;
-    if (command.signups_require_invite) settings["signups_require_invite"] = *command.signups_require_invite;
-    if (command.rate_limits_enabled) settings["rate_limits_enabled"] = *command.rate_limits_enabled;
+    if (command.signups_enabled) settings.set("signups_enabled", *command.signups_enabled);
+    if (command.signups_require_invite) settings.set("signups_require_invite", *command.signups_require_invite);
+    if (command.rate_limits_enabled) settings.set("rate_limits_enabled", *command.rate_limits_enabled);
     if (command.signup_invite_min_account_age) {
-        settings["signup_invite_min_account_age"] = *command.signup_invite_min_account_age;
+        settings.set("signup_invite_min_account_age", *command.signup_invite_min_account_age);
     }
-    if (command.signup_invite_max_per_24h) settings["signup_invite_max_per_24h"] = *command.signup_invite_max_per_24h;
-    if (command.signup_invite_creators) settings["signup_invite_creators"] = *command.signup_invite_creators;
+    if (command.signup_invite_max_per_24h) settings.set("signup_invite_max_per_24h", *command.signup_invite_max_per_24h);
+    if (command.signup_invite_creators) settings.set("signup_invite_creators", *command.signup_invite_creators);
     client.put_json("site-settings", settings);
 }
 

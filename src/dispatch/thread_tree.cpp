@@ -6,8 +6,8 @@ namespace quarnel::dispatch {
 
 json::JsonValue assemble_thread_tree(json::JsonValue thread, json::JsonValue replies) {
     json::JsonValue tree = json::JsonValue::object();
-    tree["thread"] = std::move(thread);
-    tree["replies"] = std::move(replies);
+    tree.set("thread", std::move(thread));
+    tree.set("replies", std::move(replies));
     return tree;
 }
 

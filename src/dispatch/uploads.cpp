@@ -103,17 +103,19 @@ std::string upload_content_type(const std::optional<std::string>& content_type) 
 }
 
 std::string parse_review_uuid(std::string_view text) {
-    std::string reason;
-    const auto uuid = parse_uuid(text, &reason);
-    if (!uuid) throw AppError("invalid review UUID '" + std::string(text) + "'", AppError(reason));
-    return format_uuid(*uuid);
+    try {
+        return format_uuid(parse_uuid(text));
+    } catch (AppError& reason) {
+        throw AppError("invalid review UUID '" + std::string(text) + "'", std::move(reason));
+    }
 }
 
 std::string parse_upload_uuid(std::string_view text) {
-    std::string reason;
-    const auto uuid = parse_uuid(text, &reason);
-    if (!uuid) throw parse_upload_uuid_error(text, AppError(reason));
-    return format_uuid(*uuid);
+    try {
+        return format_uuid(parse_uuid(text));
+    } catch (AppError& reason) {
+        throw parse_upload_uuid_error(text, std::move(reason));
+    }
 }
 
 std::string attachment_target_path(const RepoPath& repo, const cli::AttachmentTargetArgs& target) {

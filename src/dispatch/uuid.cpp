@@ -1,5 +1,6 @@
 #include "dispatch/uuid.hpp"
 
+#include "base/error.hpp"
 #include "base/hex.hpp"
 #include "base/random.hpp"
 
@@ -10,23 +11,17 @@ namespace {
 constexpr std::string_view kUrnPrefix = "urn:uuid:";
 
 // Reads 32 hex digits, allowing hyphens only at the hyphenated form's places.
-std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::string* error) {
+Uuid parse_digits(std::string_view text, bool hyphenated) {
     Uuid uuid{};
     std::size_t digit = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const bool hyphen_place = hyphenated && (i == 8 || i == 13 || i == 18 || i == 23);
         if (hyphen_place) {
-            if (text[i] != '-') {
-                if (error) *error = "invalid group separator at position " + std::to_string(i + 1);
-                return std::nullopt;
-            }
+            if (text[i] != '-') throw AppError("invalid group separator at position " + std::to_string(i + 1));
             continue;
         }
         const int value = hex_digit_value(text[i]);
-        if (value < 0) {
-            if (error) *error = "invalid character at position " + std::to_string(i + 1);
-            return std::nullopt;
-        }
+        if (value < 0) throw AppError("invalid character at position " + std::to_string(i + 1));
         uuid[digit / 2] = static_cast<std::uint8_t>(uuid[digit / 2] | (digit % 2 ? value : value << 4));
         ++digit;
     }
@@ -35,18 +30,16 @@ std::optional<Uuid> parse_digits(std::string_view text, bool hyphenated, std::st
 
 }  // namespace
 
-std::optional<Uuid> parse_uuid(std::string_view text, std::string* error) {
+Uuid parse_uuid(std::string_view text) {
     if (text.starts_with(kUrnPrefix)) {
         text.remove_prefix(kUrnPrefix.size());
-        if (text.size() == 36) return parse_digits(text, true, error);
-        if (error) *error = "invalid length: expected 36 characters after \"urn:uuid:\", found " + std::to_string(text.size());
-        return std::nullopt;
+        if (text.size() == 36) return parse_digits(text, true);
+        throw AppError("invalid length: expected 36 characters after \"urn:uuid:\", found " + std::to_string(text.size()));
     }
     if (text.size() == 38 && text.front() == '{' && text.back() == '}') text = text.substr(1, 36);
-    if (text.size() == 32) return parse_digits(text, false, error);
-    if (text.size() == 36) return parse_digits(text, true, error);
-    if (error) *error = "invalid length: expected 32 or 36 characters, found " + std::to_string(text.size());
-    return std::nullopt;
+    if (text.size() == 32) return parse_digits(text, false);
+    if (text.size() == 36) return parse_digits(text, true);
+    throw AppError("invalid length: expected 32 or 36 characters, found " + std::to_string(text.size()));
 }
 
 std::string format_uuid(const Uuid& uuid) {

@@ -13,9 +13,9 @@ namespace quarnel::dispatch {
 
 using Uuid = std::array<std::uint8_t, 16>;
 
-// The UUID, or none with the reason in `error` (the reason is only ever shown
-// as the cause below a caller's own message).
-std::optional<Uuid> parse_uuid(std::string_view text, std::string* error = nullptr);
+// The UUID; throws AppError with the reason (shown only as the cause below a
+// caller's own message).
+Uuid parse_uuid(std::string_view text);
 
 // "67e55044-10b1-426f-9247-bb680e5fe0c8"
 std::string format_uuid(const Uuid& uuid);

@@ -178,5 +178,33 @@ TEST(Entry, ClosedStandardOutputFailsTheCommand) {
     EXPECT_EQ(result.err, "Broken pipe (os error 32)\n");
 }
 
+// Large answers cross the pipe to the reader whole: a printed one with its
+// newline, a parsed one written back with sorted keys.
+TEST(Entry, LargeAnswersReachAPipeWhole) {
+    std::string printed = "[";
+    std::string replies = "[";
+    std::string sorted = "[";
+    for (int i = 0; i < 40000; ++i) {
+        const std::string n = std::to_string(i);
+        const std::string separator = i > 0 ? "," : "";
+        printed += separator + "{\"n\":" + n + ",\"text\":\"caf\xC3\xA9 \xF0\x9F\x9A\x80 " + n + "\"}";
+        replies += separator + "{\"reply_number\":" + n + ",\"body\":\"line\\nnext \\u00e9 " + n + "\",\"id\":" + n + "}";
+        sorted += separator + "{\"body\":\"line\\nnext \xC3\xA9 " + n + "\",\"id\":" + n + ",\"reply_number\":" + n + "}";
+    }
+    printed += "]";
+    replies += "]";
+    sorted += "]";
+    MockServer server;
+    server.script({Answer{200, printed}, Answer{200, R"({"title":"t","number":42})"}, Answer{200, replies}});
+    const RunResult list = run_cli({"list-users"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(list.status, 0) << list.err;
+    EXPECT_TRUE(list.out == printed + "\n") << list.out.size() << " bytes";
+    const RunResult tree =
+        run_cli({"get-thread-tree", "teams/platform/website", "42"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(tree.status, 0) << tree.err;
+    EXPECT_TRUE(tree.out == "{\"replies\":" + sorted + ",\"thread\":{\"number\":42,\"title\":\"t\"}}\n")
+        << tree.out.substr(0, 200);
+}
+
 }  // namespace
 }  // namespace quarnel::testing

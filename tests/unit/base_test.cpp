@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <string>
+#include <thread>
 
 #include "base/error.hpp"
 #include "base/fd.hpp"
@@ -70,6 +71,25 @@ TEST(Utf8, ValidPrefixStopsBeforeACutCharacterButReportsAFault) {
     EXPECT_EQ(count_utf8_characters("a\xC3\xA9\xE2\x82\xAC"), 3u);
 }
 
+// ASCII is skipped a word at a time: a fault must be found wherever it falls
+// relative to the words, and a well-formed character likewise passed.
+TEST(Utf8, ValidPrefixFindsAFaultAtEveryOffset) {
+    for (std::size_t at = 0; at < 20; ++at) {
+        std::string bytes(24, 'a');
+        bytes[at] = '\xFF';
+        bool invalid = false;
+        EXPECT_EQ(valid_utf8_prefix(bytes, &invalid), at) << at;
+        EXPECT_TRUE(invalid) << at;
+        EXPECT_FALSE(is_valid_utf8(bytes)) << at;
+        EXPECT_EQ(decode_utf8_lossy(bytes), bytes.substr(0, at) + kFFFD + bytes.substr(at + 1)) << at;
+
+        std::string good(24, 'a');
+        good.replace(at, 2, "\xC3\xA9");
+        EXPECT_EQ(valid_utf8_prefix(good, &invalid), good.size()) << at;
+        EXPECT_FALSE(invalid) << at;
+    }
+}
+
 // A file of `bytes` in the test's temporary folder, open for reading.
 FileDescriptor file_holding(const std::string& bytes) {
     char name[] = "/tmp/base_test.XXXXXX";
@@ -112,6 +132,24 @@ TEST(Io, FailedWriteTellsTheErrorAndHowMuchWentOut) {
     }
     EXPECT_EQ(written, 0u);
     EXPECT_THROW(read_all(writer.get()), AppError);  // a write-only end cannot be read
+}
+
+// A text and its tail go out as one run, across the partial writes of a pipe
+// that holds less than the text.
+TEST(Io, WritesATextAndItsTailAsOneRun) {
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    FileDescriptor reader(ends[0]), writer(ends[1]);
+    std::string text(3 << 20, 'x');
+    for (std::size_t i = 0; i < text.size(); i += 4093) text[i] = static_cast<char>('a' + i % 26);
+    std::string received;
+    std::thread drain([&] { received = read_all(reader.get()); });
+    std::size_t written = 0;
+    write_all(writer.get(), text, "\n", &written);
+    writer = FileDescriptor();
+    drain.join();
+    EXPECT_EQ(written, text.size() + 1);
+    EXPECT_TRUE(received == text + "\n") << received.size();
 }
 
 // What a descriptor's file holds, read through a new descriptor.

@@ -142,7 +142,7 @@ TEST(Binding, AMissingRequiredArgumentIsTheFirstInBindOrder) {
         (void)from_matches<Demo>(matches);
         FAIL() << "no error";
     } catch (const CommandLineError& error) {
-        EXPECT_EQ(error.message, "the following required argument was not provided: repo");
+        EXPECT_EQ(error.short_form(), "the following required argument was not provided: repo");
     }
 }
 

@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
-#include <variant>
+
+#include "support/error_of.hpp"
 
 namespace quarnel::dispatch {
 namespace {
+
+using quarnel::testing::error_of;
+using quarnel::testing::kNoError;
 
 struct FormatCase {
     std::int64_t bytes;
@@ -37,6 +43,28 @@ TEST(FormatByteSize, WritesSiUnitsWithTwoDecimals) {
     }
 }
 
+// The unit is 1000 to the power of the truncated ln(count) / ln(1000) in
+// doubles. Away from the powers of 1000 no rounding moves that quotient across
+// a whole number, so the counts around each power are where the formatter and
+// the formula must agree.
+TEST(FormatByteSize, ChoosesTheUnitByTheLogarithmFormula) {
+    constexpr double kLn1000 = 6.907755278982137;
+    const auto formula_unit = [&](std::int64_t n) {
+        const auto exponent = std::clamp(static_cast<int>(std::log(static_cast<double>(n)) / kLn1000), 1, 6);
+        return std::string(1, "kMGTPE"[exponent - 1]) + "B";
+    };
+    std::int64_t power = 1000;
+    for (int exponent = 1; exponent <= 6; ++exponent, power *= 1000) {
+        const std::int64_t window = std::max<std::int64_t>(power / 10'000'000'000'000, 16);
+        for (std::int64_t n = std::max<std::int64_t>(power - window, 1000); n <= power + window; ++n) {
+            const std::string text = format_byte_size(n);
+            ASSERT_EQ(text.substr(text.size() - 2), formula_unit(n)) << n;
+        }
+    }
+    EXPECT_EQ(format_byte_size(999'999'999'999'995), "1000.00 TB");
+    EXPECT_EQ(format_byte_size(999'999'999'999'996), "1.00 PB");
+}
+
 struct ParseCase {
     std::string text;
     std::int64_t bytes;
@@ -62,9 +90,8 @@ TEST(ParseByteSize, AcceptsPlainCountsAndUnits) {
         {"7EiB", 8070450532247928832},
     };
     for (const auto& c : cases) {
-        const auto result = parse_byte_size(c.text);
-        ASSERT_TRUE(std::holds_alternative<std::int64_t>(result)) << c.text << ": " << std::get<std::string>(result);
-        EXPECT_EQ(std::get<std::int64_t>(result), c.bytes) << c.text;
+        EXPECT_EQ(error_of([&] { parse_byte_size(c.text); }), kNoError) << c.text;
+        EXPECT_EQ(parse_byte_size(c.text), c.bytes) << c.text;
     }
 }
 
@@ -108,9 +135,7 @@ TEST(ParseByteSize, RefusesWithTheReason) {
         {"999999999999999999999999 EB", "byte size '999999999999999999999999 EB' exceeds i64::MAX"},
     };
     for (const auto& c : cases) {
-        const auto result = parse_byte_size(c.text);
-        ASSERT_TRUE(std::holds_alternative<std::string>(result)) << c.text;
-        EXPECT_EQ(std::get<std::string>(result), c.message) << c.text;
+        EXPECT_EQ(error_of([&] { parse_byte_size(c.text); }), c.message) << c.text;
     }
 }
 
@@ -120,21 +145,20 @@ struct QuotingCase {
     std::string quoted;  // how the unit message's quoted unit shows it
 };
 
-class QuotingTest : public testing::TestWithParam<QuotingCase> {};
+class QuotingTest : public ::testing::TestWithParam<QuotingCase> {};
 
 // The quoted unit escapes what a reader could not see, by general category.
 TEST_P(QuotingTest, EscapesUnprintableCharactersOnly) {
     const QuotingCase& c = GetParam();
     // After a letter, so that white space is not taken as the space before the unit.
-    const auto result = parse_byte_size("1 k" + c.character);
-    ASSERT_TRUE(std::holds_alternative<std::string>(result));
+    const std::string message = error_of([&] { parse_byte_size("1 k" + c.character); });
     const std::string expected = "couldn't parse \"k" + c.quoted + "\" into a known SI unit";
-    EXPECT_NE(std::get<std::string>(result).find(expected), std::string::npos) << std::get<std::string>(result);
+    EXPECT_NE(message.find(expected), std::string::npos) << message;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     ByteSize, QuotingTest,
-    testing::Values(
+    ::testing::Values(
         // Format characters (Cf), among them the direction controls.
         QuotingCase{"left_to_right_isolate", "\u2066", "\\u{2066}"},
         QuotingCase{"right_to_left_isolate", "\u2067", "\\u{2067}"},
@@ -172,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
         QuotingCase{"emoji", "\U0001F600", "\U0001F600"},
         QuotingCase{"replacement_character", "\uFFFD", "\uFFFD"},
         QuotingCase{"space_between", "k b", "k b"}),
-    [](const testing::TestParamInfo<QuotingCase>& param_info) { return std::string(param_info.param.label); });
+    [](const ::testing::TestParamInfo<QuotingCase>& param_info) { return std::string(param_info.param.label); });
 
 }  // namespace
 }  // namespace quarnel::dispatch

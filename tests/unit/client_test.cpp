@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 
 #include "api/client.hpp"
 #include "api/error.hpp"
@@ -281,6 +283,65 @@ TEST(ApiClientResponses, BodyThatBreaksOffIsAFailureNotAnEmptySuccess) {
     EXPECT_EQ(printed.error, "failed to read response body: error decoding response body");
     EXPECT_EQ(capture([&] { client.get_json<JsonValue>("x"); }).error,
               "failed to parse JSON response: error decoding response body");
+}
+
+// A body of some megabytes: text with non-ASCII characters, and (when
+// `bad_byte_at` is given) one byte that is not UTF-8 there.
+std::string large_body(std::size_t size, std::optional<std::size_t> bad_byte_at = std::nullopt) {
+    std::string body;
+    while (body.size() < size) body += "{\"n\":" + std::to_string(body.size()) + ",\"t\":\"\xC3\xA9t\xC3\xA9\"},";
+    body.resize(size, ' ');
+    if (bad_byte_at) body[*bad_byte_at] = '\xFF';
+    return body;
+}
+
+std::string chunked(std::string_view body) {
+    std::string framed;
+    constexpr std::size_t kChunk = 100000;
+    for (std::size_t at = 0; at < body.size(); at += kChunk) {
+        const std::string_view piece = body.substr(at, kChunk);
+        char size[32];
+        std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+        framed += size;
+        framed += piece;
+        framed += "\r\n";
+    }
+    return framed + "0\r\n\r\n";
+}
+
+// One request answered by a server of its own, so that no connection is
+// reused across answers that close it.
+Printed printed_answer(const std::string& reply) {
+    RawServer server({reply});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    return capture([&] { client.get("x"); });
+}
+
+TEST(ApiClientResponses, LargeAnswersArePrintedWholeWithOrWithoutALength) {
+    const std::string body = large_body(3'500'000);
+    std::string replaced = large_body(3'500'000, 3'000'001);
+    replaced.replace(3'000'001, 1, "\xEF\xBF\xBD");
+    EXPECT_TRUE(printed_answer("HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body)
+                    .out == body + "\n");
+    EXPECT_TRUE(printed_answer("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body)).out ==
+                body + "\n");
+    EXPECT_TRUE(
+        printed_answer("HTTP/1.1 200 OK\r\nContent-Length: 3500000\r\n\r\n" + large_body(3'500'000, 3'000'001)).out ==
+        replaced + "\n");
+    const Printed failed = printed_answer("HTTP/1.1 500 Oops\r\nTransfer-Encoding: chunked\r\n\r\n" + chunked(body));
+    EXPECT_TRUE(failed.err == body + "\n");
+    EXPECT_EQ(failed.error, "request failed with status 500 Internal Server Error");
+}
+
+TEST(ApiClientResponses, AnAnnouncedLengthIsNotTrusted) {
+    // Far more than any machine has: the buffer grows as the bytes arrive.
+    for (const char* length : {"4611686018427387904", "68719476736"}) {
+        const Printed printed =
+            printed_answer("HTTP/1.1 200 OK\r\nContent-Length: " + std::string(length) + "\r\n\r\nshort");
+        EXPECT_EQ(printed.out, "") << length;
+        EXPECT_EQ(printed.error, "failed to read response body: error decoding response body") << length;
+    }
 }
 
 TEST(ApiClientResponses, ReadsTheSelfUserOnlyFromItsExactShape) {

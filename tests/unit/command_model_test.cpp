@@ -15,6 +15,7 @@
 #include "cli/engine/take.hpp"
 #include "cli/groups.hpp"
 #include "cli/values.hpp"
+#include "support/error_of.hpp"
 
 namespace quarnel::cli {
 namespace {
@@ -48,7 +49,7 @@ std::string missing_message(Matches matches) {
     try {
         (void)group_from<Record>(matches);
     } catch (const CommandLineError& error) {
-        return error.message;
+        return error.short_form();
     }
     return "(no error)";
 }
@@ -57,7 +58,7 @@ std::string command_error(std::string_view name, Matches matches) {
     try {
         (void)Command::from_matches(name, matches);
     } catch (const CommandLineError& error) {
-        return error.message;
+        return error.short_form();
     }
     return "(no error)";
 }
@@ -153,7 +154,9 @@ TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
         ASSERT_NE(c.type->check, nullptr);
         EXPECT_EQ(c.type->kind, ValueKind::SortKey);
         EXPECT_TRUE(c.type->possible_values.empty());
-        EXPECT_EQ(c.type->check(c.text), c.message) << c.type->name << " '" << c.text << "'";
+        const std::string refusal = quarnel::testing::error_of([&] { c.type->check(c.text); });
+        EXPECT_EQ(refusal, c.message.empty() ? quarnel::testing::kNoError : c.message)
+            << c.type->name << " '" << c.text << "'";
     }
     EXPECT_EQ(value_type_of<ThreadSort>.name, "ThreadSort");
     EXPECT_EQ(value_type_of<SignupInviteSort>.name, "SignupInviteSort");

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "support/error_of.hpp"
+
 namespace quarnel::dispatch {
 namespace {
+
+using testing::error_of;
+using testing::kNoError;
 
 constexpr std::string_view kTooLarge =
     "number is too large or cannot be represented without a lack of precision (values below 1ns are not "
@@ -48,10 +53,8 @@ TEST(ParseDuration, ReadsTermsAndAddsThemUp) {
         {"18446744073709551615s 999999999ns", {18'446'744'073'709'551'615u, 999'999'999}},
     };
     for (const auto& row : rows) {
-        std::string error;
-        const auto duration = parse_duration(row.text, &error);
-        ASSERT_TRUE(duration.has_value()) << row.text << ": " << error;
-        EXPECT_EQ(*duration, row.expected) << row.text;
+        EXPECT_EQ(error_of([&] { parse_duration(row.text); }), kNoError) << row.text;
+        EXPECT_EQ(parse_duration(row.text), row.expected) << row.text;
     }
 }
 
@@ -91,9 +94,7 @@ TEST(ParseDuration, NamesWhatIsWrong) {
         {"18446744073709551615s 1s", std::string(kTooLarge)},
     };
     for (const auto& row : rows) {
-        std::string error;
-        EXPECT_FALSE(parse_duration(row.text, &error).has_value()) << row.text;
-        EXPECT_EQ(error, row.message) << row.text;
+        EXPECT_EQ(error_of([&] { parse_duration(row.text); }), row.message) << row.text;
     }
 }
 

@@ -174,7 +174,7 @@ std::string check_host(const std::string& input, const nlohmann::json& output) {
     try {
         host = parse("http://" + input + "/").host.value_or("");
     } catch (const UrlError& error) {
-        failure = error.message;
+        failure = error.short_form();
     }
     if (output.is_null()) return host ? "parsed as host " + *host : "";
     if (!host) return "failed: " + failure;

@@ -117,12 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NumberCase{"1e-400", "0.0"}));
 
 TEST(JsonNumbers, IntegersStayExactInTheirRanges) {
-    EXPECT_TRUE(read_value("18446744073709551615")->is_number_unsigned());
-    EXPECT_TRUE(read_value("-9223372036854775808")->is_number_integer());
-    EXPECT_TRUE(read_value("18446744073709551616")->is_number_float());
+    EXPECT_EQ(read_value("18446744073709551615")->kind(), Kind::Unsigned);
+    EXPECT_EQ(read_value("18446744073709551615")->root().as_unsigned(), 18446744073709551615u);
+    EXPECT_EQ(read_value("-9223372036854775808")->kind(), Kind::Integer);
+    EXPECT_EQ(read_value("18446744073709551616")->kind(), Kind::Double);
     const JsonValue negative_zero = *read_value("-0");
-    ASSERT_TRUE(negative_zero.is_number_float());
-    EXPECT_TRUE(std::signbit(negative_zero.get<double>()));
+    ASSERT_EQ(negative_zero.kind(), Kind::Double);
+    EXPECT_TRUE(std::signbit(negative_zero.root().as_double()));
 }
 
 TEST(JsonNumbers, NonFiniteDoubleBuiltInCodeIsWrittenAsNull) {
@@ -167,9 +168,92 @@ TEST(JsonObjects, KeysAreWrittenInByteOrder) {
                                   "\"\xC3\xA9\":3}");
 }
 
+TEST(JsonObjects, EmptyContainersAsTheWholeDocumentOrNested) {
+    // A fresh reader holds no members yet, so an empty object comes first
+    // with nothing behind its pointers.
+    for (const std::string document : {"{}", "[]", "[{}]", "{\"a\":{},\"b\":[]}", "[[],{}]"}) {
+        const auto value = read_value(document);
+        ASSERT_TRUE(value.has_value()) << document;
+        EXPECT_EQ(to_compact(*value), document);
+    }
+}
+
 TEST(JsonObjects, RepeatedKeyKeepsItsLastValue) {
     EXPECT_EQ(to_compact(*read_value(R"({"a":1,"b":2,"a":[3]})")), R"({"a":[3],"b":2})");
     EXPECT_EQ(to_compact(*read_value(R"({"a":{"x":1},"a":{"y":2}})")), R"({"a":{"y":2}})");
+}
+
+TEST(JsonObjects, LargeObjectIsSortedAndKeepsTheLastOfARepeatedKey) {
+    // 40 keys in descending order, each written twice; the second value wins.
+    std::string document = "{";
+    for (int round = 0; round < 2; ++round) {
+        for (int k = 39; k >= 0; --k) {
+            if (document.size() > 1) document += ',';
+            document += "\"k" + std::to_string(100 + k) + "\":" + std::to_string(round * 1000 + k);
+        }
+    }
+    document += "}";
+    std::string expected = "{";
+    for (int k = 0; k < 40; ++k) {
+        if (k > 0) expected += ',';
+        expected += "\"k" + std::to_string(100 + k) + "\":" + std::to_string(1000 + k);
+    }
+    expected += "}";
+    EXPECT_EQ(to_compact(*read_value(document)), expected);
+}
+
+TEST(JsonObjects, ManyDistinctKeysAcrossADocumentStayExact) {
+    // More distinct member names than the reader stores only once.
+    std::string document = "[";
+    for (int i = 0; i < 6000; ++i) {
+        if (i > 0) document += ',';
+        document += "{\"name" + std::to_string(i) + "\":" + std::to_string(i) + ",\"a\":\"" + std::to_string(i) + "\"}";
+    }
+    document += "]";
+    const std::optional<JsonValue> value = read_value(document);
+    ASSERT_TRUE(value.has_value());
+    std::string expected = "[";
+    for (int i = 0; i < 6000; ++i) {
+        if (i > 0) expected += ',';
+        expected += "{\"a\":\"" + std::to_string(i) + "\",\"name" + std::to_string(i) + "\":" + std::to_string(i) + "}";
+    }
+    expected += "]";
+    EXPECT_EQ(to_compact(*value), expected);
+}
+
+TEST(JsonObjects, FindLooksUpMembersByKey) {
+    const JsonValue value = *read_value(R"({"b":1,"a":"x","c":null})");
+    ASSERT_TRUE(value.is_object());
+    ASSERT_NE(value.members().find("a"), nullptr);
+    EXPECT_EQ(value.members().find("a")->as_string(), "x");
+    EXPECT_EQ(value.members().find("c")->kind(), Kind::Null);
+    EXPECT_EQ(value.members().find("ab"), nullptr);
+    EXPECT_EQ(value.members().find(""), nullptr);
+}
+
+TEST(JsonValues, SetInsertsInKeyOrderReplacesAndTakesOverTheValue) {
+    JsonValue object = JsonValue::object();
+    object.set("m", 1);
+    object.set("b", "text");
+    object.set("z", JsonValue::object());
+    object.set("a", *read_value(R"({"y":[1,2],"x":-0})"));
+    object.set("m", false);
+    object.set("n", nullptr);
+    object.set("d", -5);
+    object.set("e", 0.5);
+    EXPECT_EQ(to_compact(object),
+              R"({"a":{"x":-0.0,"y":[1,2]},"b":"text","d":-5,"e":0.5,"m":false,"n":null,"z":{}})");
+    EXPECT_THROW(JsonValue(3).set("a", 1), std::logic_error);
+}
+
+TEST(JsonValues, MovedDocumentStaysIntact) {
+    std::optional<JsonValue> read = read_value(R"({"list":["one","two"],"nested":{"key":"value"}})");
+    ASSERT_TRUE(read.has_value());
+    std::vector<JsonValue> values;
+    values.push_back(std::move(*read));
+    read.reset();
+    for (int i = 0; i < 100; ++i) values.push_back(JsonValue(std::to_string(i)));  // moves the first element
+    EXPECT_EQ(to_compact(values.front()), R"({"list":["one","two"],"nested":{"key":"value"}})");
 }
 
 // --- Records ----------------------------------------------------------------
@@ -275,7 +359,11 @@ TEST(JsonObjectWriter, LeavesOutAbsentFields) {
 
 TEST(JsonObjectWriter, WritesEveryValueTypeInCallOrder) {
     std::string out;
-    const std::vector<JsonValue> links{JsonValue{{"target", "t1"}, {"kind", "k1"}}, JsonValue::object()};
+    std::vector<JsonValue> links;
+    links.push_back(JsonValue::object());
+    links.back().set("target", "t1");
+    links.back().set("kind", "k1");
+    links.push_back(JsonValue::object());
     ObjectWriter(out)
         .field("z", "text")
         .field("a", std::string("a\"b"))

@@ -22,8 +22,8 @@ const ValueType kReviewStatus{"ReviewStatus", ValueKind::Enum, kReviewStatusName
 constexpr std::string_view kRoleNames[] = {"owner", "member"};
 const ValueType kRole{"Role", ValueKind::Enum, kRoleNames};
 
-std::string_view check_sort(std::string_view text) {
-    return text == "activity" || text == "-activity" ? "" : "sort must be one of: activity, -activity";
+void check_sort(std::string_view text) {
+    if (text != "activity" && text != "-activity") throw AppError("sort must be one of: activity, -activity");
 }
 const ValueType kSort{"Sort", ValueKind::SortKey, {}, check_sort};
 
@@ -389,7 +389,7 @@ TEST(ParserTest, ErrorLayoutNamesTheProgramAndTheSubcommandUsage) {
 }
 
 TEST(ParserTest, RenderErrorLaysOutLikeATopLevelParseError) {
-    EXPECT_EQ(render_error(test_command(), "/usr/bin/qc", "the following required argument was not provided: repo"),
+    EXPECT_EQ(render_error(test_command(), "/usr/bin/qc", CommandLineError("the following required argument was not provided: repo")),
               "error: the following required argument was not provided: repo\n"
               "\n"
               "Usage: qc [OPTIONS] <COMMAND>\n"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "api/redirect.hpp"
+#include "support/error_of.hpp"
 
 namespace quarnel::http {
 namespace {
@@ -37,13 +38,16 @@ class FollowRedirect : public ::testing::TestWithParam<FollowRow> {};
 
 TEST_P(FollowRedirect, BuildsTheNextRequest) {
     const FollowRow& row = GetParam();
-    const auto next = follow_redirect(post_to(row.from), row.status, row.location);
-    ASSERT_EQ(next.has_value(), row.url.has_value());
-    if (!next) return;
-    EXPECT_EQ(next->url, *row.url);
-    EXPECT_EQ(next->method, row.method);
+    if (!row.url) {
+        EXPECT_EQ(quarnel::testing::error_of([&] { follow_redirect(post_to(row.from), row.status, row.location); }),
+                  "error following redirect for url (" + row.from + ")");
+        return;
+    }
+    const Request next = follow_redirect(post_to(row.from), row.status, row.location);
+    EXPECT_EQ(next.url, *row.url);
+    EXPECT_EQ(next.method, row.method);
     const bool keeps_body = row.method == "POST";
-    EXPECT_EQ(next->body, keeps_body ? &kBody : nullptr);
+    EXPECT_EQ(next.body, keeps_body ? &kBody : nullptr);
     std::vector<std::string> expected = {"Accept: text/event-stream"};
     if (row.keeps_credentials) {
         expected.insert(expected.begin(), "Authorization: Bearer t");
@@ -54,7 +58,7 @@ TEST_P(FollowRedirect, BuildsTheNextRequest) {
                         {"Content-Type: application/json", "Content-Language: en"});
     }
     expected.push_back("Referer: " + row.referer);
-    EXPECT_EQ(next->headers, expected);
+    EXPECT_EQ(next.headers, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,15 +91,13 @@ TEST(Redirect, OnlyFiveStatusesAreRedirects) {
 TEST(Redirect, ARequestThatBecomesAGetLosesItsStreamedBody) {
     StreamedBody streamed;
     Request upload{"PUT", "http://h/v1/a", {"Content-Type: multipart/form-data; boundary=b"}, nullptr, &streamed};
-    const auto kept = follow_redirect(upload, 302, "/v1/b");
-    ASSERT_TRUE(kept);
-    EXPECT_EQ(kept->method, "PUT");
-    EXPECT_EQ(kept->streamed_body, &streamed);
-    const auto changed = follow_redirect(upload, 303, "/v1/b");
-    ASSERT_TRUE(changed);
-    EXPECT_EQ(changed->method, "GET");
-    EXPECT_EQ(changed->streamed_body, nullptr);
-    EXPECT_EQ(changed->headers, std::vector<std::string>{"Referer: http://h/v1/a"});
+    const Request kept = follow_redirect(upload, 302, "/v1/b");
+    EXPECT_EQ(kept.method, "PUT");
+    EXPECT_EQ(kept.streamed_body, &streamed);
+    const Request changed = follow_redirect(upload, 303, "/v1/b");
+    EXPECT_EQ(changed.method, "GET");
+    EXPECT_EQ(changed.streamed_body, nullptr);
+    EXPECT_EQ(changed.headers, std::vector<std::string>{"Referer: http://h/v1/a"});
 }
 
 }  // namespace

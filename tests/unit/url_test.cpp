@@ -138,7 +138,7 @@ TEST(UrlErrors, EachFailureNamesItsCause) {
             auto url = parse(test.input, base ? &*base : nullptr);
             ADD_FAILURE() << test.input << " parsed as " << url.href();
         } catch (const UrlError& error) {
-            EXPECT_EQ(error.message, test.message) << test.input;
+            EXPECT_EQ(error.short_form(), test.message) << test.input;
         }
     }
 }

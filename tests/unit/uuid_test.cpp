@@ -4,8 +4,13 @@
 
 #include <set>
 
+#include "support/error_of.hpp"
+
 namespace quarnel::dispatch {
 namespace {
+
+using quarnel::testing::error_of;
+using quarnel::testing::kNoError;
 
 constexpr std::string_view kCanonical = "550e8400-e29b-41d4-a716-446655440000";
 
@@ -20,9 +25,7 @@ TEST(Uuid, AcceptsTheFourFormsInEitherCase) {
              "urn:uuid:550e8400-e29b-41d4-a716-446655440000",
              "urn:uuid:550E8400-E29B-41D4-A716-446655440000",
          }) {
-        const auto uuid = parse_uuid(text);
-        ASSERT_TRUE(uuid.has_value()) << text;
-        EXPECT_EQ(format_uuid(*uuid), kCanonical) << text;
+        EXPECT_EQ(format_uuid(parse_uuid(text)), kCanonical) << text;
     }
 }
 
@@ -43,9 +46,9 @@ TEST(Uuid, RefusesOtherTextsWithAReason) {
              "URN:UUID:550e8400-e29b-41d4-a716-446655440000",
              " 550e8400-e29b-41d4-a716-446655440000",
          }) {
-        std::string error;
-        EXPECT_FALSE(parse_uuid(text, &error).has_value()) << text;
-        EXPECT_FALSE(error.empty()) << text;
+        const std::string reason = error_of([&] { parse_uuid(text); });
+        EXPECT_NE(reason, kNoError) << text;
+        EXPECT_FALSE(reason.empty()) << text;
     }
 }
 
@@ -56,7 +59,7 @@ TEST(Uuid, NewUuidsAreRandomVersionFour) {
         EXPECT_EQ(uuid[6] >> 4, 4);
         EXPECT_EQ(uuid[8] >> 6, 2);
         const std::string text = format_uuid(uuid);
-        EXPECT_EQ(format_uuid(*parse_uuid(text)), text);
+        EXPECT_EQ(format_uuid(parse_uuid(text)), text);
         seen.insert(text);
     }
     EXPECT_EQ(seen.size(), 64u);

@@ -19,7 +19,7 @@ enum class ValueKind {
     I64,      // decimal, signed 64-bit range
     U32,      // decimal, 0 to 4294967295
     Enum,     // one of `possible_values`, byte for byte
-    SortKey,  // checked by `check`, which returns an error message or ""
+    SortKey,  // checked by `check`, which throws AppError with the reason
 };
 
 // A value type: its kind plus, for enumerations and sort keys, what accepts a value.
@@ -28,7 +28,7 @@ struct ValueType {
     std::string_view name;
     ValueKind kind;
     std::span<const std::string_view> possible_values{};
-    std::string_view (*check)(std::string_view text) = nullptr;
+    void (*check)(std::string_view text) = nullptr;
 };
 
 // The value types of the kinds that need nothing from the program; a program

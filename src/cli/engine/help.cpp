@@ -198,10 +198,10 @@ std::string subcommand_usage(std::string_view program, const SubcommandDef& sub,
     return usage;
 }
 
-std::string error_text(const Failure& failure, std::string_view usage) {
-    std::string out = "error: " + failure.headline + '\n';
-    for (const std::string& note : failure.notes) out += "  " + note + '\n';
-    if (!failure.tip.empty()) out += "\n  tip: " + failure.tip + '\n';
+std::string error_text(const CommandLineError& error, std::string_view usage) {
+    std::string out = "error: " + error.short_form() + '\n';
+    for (const std::string& note : error.notes) out += "  " + note + '\n';
+    if (!error.tip.empty()) out += "\n  tip: " + error.tip + '\n';
     out += "\nUsage: " + std::string(usage) + "\n\nFor more information, try '--help'.\n";
     return out;
 }

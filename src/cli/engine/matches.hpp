@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/error.hpp"
 #include "cli/engine/definition.hpp"
 
 namespace quarnel::cli {
@@ -18,10 +19,17 @@ struct MatchedArg {
 
 using Matches = std::map<std::string, MatchedArg, std::less<>>;
 
-// An error of the command line found after parsing (by the extraction into a
-// record, bind.hpp); reported like the parser's own errors (render_error).
-struct CommandLineError {
-    std::string message;
+// A refused command line: the message, the lines shown right under it
+// (missing arguments, possible values) and an optional tip. The parser lays
+// it out with the usage of what it was parsing; one found after parsing (by
+// the extraction into a record, bind.hpp) is laid out by render_error.
+class CommandLineError : public AppError {
+public:
+    explicit CommandLineError(std::string message, std::vector<std::string> notes_below = {})
+        : AppError(std::move(message)), notes(std::move(notes_below)) {}
+
+    std::vector<std::string> notes;
+    std::string tip;
 };
 
 }  // namespace quarnel::cli

@@ -9,7 +9,6 @@
 
 namespace quarnel::cli {
 
-using detail::Failure;
 
 namespace {
 
@@ -82,21 +81,20 @@ std::optional<std::string_view> closest(std::string_view typed, const Candidates
 
 // ---- Failures ----------------------------------------------------------------
 
-Failure unexpected_argument(std::string_view word) { return {"unexpected argument " + quoted(word) + " found"}; }
-
-Failure invalid_value(std::string_view value, const ArgDef& arg) {
-    return {"invalid value " + quoted(value) + " for '" + detail::display_form(arg) + "'"};
+CommandLineError unexpected_argument(std::string_view word) {
+    return CommandLineError("unexpected argument " + quoted(word) + " found");
 }
 
-Failure invalid_value(std::string_view value, const ArgDef& arg, std::string_view cause) {
-    Failure failure = invalid_value(value, arg);
-    failure.headline += ": ";
-    failure.headline += cause;
-    return failure;
+std::string invalid_value_message(std::string_view value, const ArgDef& arg) {
+    return "invalid value " + quoted(value) + " for '" + detail::display_form(arg) + "'";
 }
 
-Failure invalid_utf8(const ArgDef& arg) {
-    return {"invalid UTF-8 was detected in the value of '" + detail::display_form(arg) + "'"};
+CommandLineError invalid_value(std::string_view value, const ArgDef& arg, std::string_view cause) {
+    return CommandLineError(invalid_value_message(value, arg) + ": " + std::string(cause));
+}
+
+CommandLineError invalid_utf8(const ArgDef& arg) {
+    return CommandLineError("invalid UTF-8 was detected in the value of '" + detail::display_form(arg) + "'");
 }
 
 // ---- Value checks, one per kind ------------------------------------------------
@@ -136,8 +134,7 @@ std::string checked_integer(std::string_view value, const ArgDef& arg, IntegerRa
 
 std::string checked_choice(std::string_view value, const ArgDef& arg, std::span<const std::string_view> choices) {
     if (std::find(choices.begin(), choices.end(), value) != choices.end()) return std::string(value);
-    Failure failure = invalid_value(value, arg);
-    failure.notes.push_back(detail::possible_values_note(choices));
+    CommandLineError failure(invalid_value_message(value, arg), {detail::possible_values_note(choices)});
     const std::string shown = decode_utf8_lossy(value);
     if (auto near = closest(shown, choices, [](std::string_view choice) { return choice; })) {
         failure.tip = "a similar value exists: '" + std::string(*near) + "'";
@@ -145,7 +142,7 @@ std::string checked_choice(std::string_view value, const ArgDef& arg, std::span<
     throw failure;
 }
 
-// The value as it is stored in the matches, or a Failure.
+// The value as it is stored in the matches; throws CommandLineError.
 std::string checked_value(std::string_view value, const ArgDef& arg) {
     const ValueType& type = *arg.type;
     switch (type.kind) {
@@ -159,8 +156,11 @@ std::string checked_value(std::string_view value, const ArgDef& arg) {
             return checked_choice(value, arg, detail::choices_of(type));
         case ValueKind::SortKey: {
             if (!is_valid_utf8(value)) throw invalid_utf8(arg);
-            const std::string_view message = type.check ? type.check(value) : std::string_view{};
-            if (!message.empty()) throw invalid_value(value, arg, message);
+            try {
+                if (type.check) type.check(value);
+            } catch (const AppError& reason) {
+                throw invalid_value(value, arg, reason.short_form());
+            }
             return std::string(value);
         }
         case ValueKind::I16:
@@ -308,7 +308,7 @@ private:
     void mark_given(const ArgDef& arg) {
         if (is_given(arg)) {
             if (arg.action == Action::Append) return;
-            throw Failure{"the argument '" + detail::display_form(arg) + "' cannot be used multiple times"};
+            throw CommandLineError("the argument '" + detail::display_form(arg) + "' cannot be used multiple times");
         }
         given_.push_back(&arg);
     }
@@ -341,8 +341,8 @@ private:
                 const ArgDef& a = *given_[later];
                 const ArgDef& b = *given_[earlier];
                 if (mentions(a.conflicts, b.id) || mentions(b.conflicts, a.id)) {
-                    throw Failure{"the argument '" + detail::display_form(a) + "' cannot be used with '" +
-                                  detail::display_form(b) + "'"};
+                    throw CommandLineError("the argument '" + detail::display_form(a) + "' cannot be used with '" +
+                                           detail::display_form(b) + "'");
                 }
             }
         }
@@ -357,17 +357,17 @@ private:
     }
 
     void check_required() const {
-        Failure failure;
+        std::vector<std::string> missing;
         for (const ArgDef& arg : args_) {
             if (is_given(arg)) continue;
             const bool demanded = (arg.required || !arg.required_unless.empty()) && !excused_by_given(arg);
             const bool required = (demanded && arg.default_value.empty()) || required_by_given(arg);
-            if (required) failure.notes.push_back(detail::display_form(arg));
+            if (required) missing.push_back(detail::display_form(arg));
         }
-        if (failure.notes.empty()) return;
-        failure.headline = failure.notes.size() == 1 ? "the following required argument was not provided:"
-                                                     : "the following required arguments were not provided:";
-        throw failure;
+        if (missing.empty()) return;
+        const char* message = missing.size() == 1 ? "the following required argument was not provided:"
+                                                   : "the following required arguments were not provided:";
+        throw CommandLineError(message, std::move(missing));
     }
 
     void apply_defaults() {
@@ -381,8 +381,8 @@ private:
         }
     }
 
-    Failure unknown_option(std::string_view word) const {
-        Failure failure = unexpected_argument(word);
+    CommandLineError unknown_option(std::string_view word) const {
+        CommandLineError failure = unexpected_argument(word);
         std::vector<std::string_view> names;
         for (const ArgDef& arg : args_) {
             if (!is_positional(arg)) names.push_back(arg.long_name);
@@ -396,8 +396,8 @@ private:
     }
 
     // A word that fits nowhere; a negative number is shown how to pass as a positional.
-    Failure unexpected_word(std::string_view word) const {
-        Failure failure = unexpected_argument(word);
+    CommandLineError unexpected_word(std::string_view word) const {
+        CommandLineError failure = unexpected_argument(word);
         const bool negative_number = word.size() > 1 && word[0] == '-' &&
                                      std::all_of(word.begin() + 1, word.end(), [](char c) { return c >= '0' && c <= '9'; });
         if (negative_number && next_positional_ < positionals_.size()) {
@@ -406,15 +406,15 @@ private:
         return failure;
     }
 
-    static Failure unexpected_value(std::string_view value, const std::string& option) {
-        return {"unexpected value " + quoted(value) + " for '" + option + "' found; no more were expected"};
+    static CommandLineError unexpected_value(std::string_view value, const std::string& option) {
+        return CommandLineError("unexpected value " + quoted(value) + " for '" + option + "' found; no more were expected");
     }
 
-    static Failure missing_value(const ArgDef& arg, std::string_view next) {
+    static CommandLineError missing_value(const ArgDef& arg, std::string_view next) {
         if (arg.require_equals) {
-            return {"equal sign is needed when assigning values to '" + detail::display_form(arg) + "'"};
+            return CommandLineError("equal sign is needed when assigning values to '" + detail::display_form(arg) + "'");
         }
-        Failure failure{"a value is required for '" + detail::display_form(arg) + "' but none was supplied"};
+        CommandLineError failure("a value is required for '" + detail::display_form(arg) + "' but none was supplied");
         if (next.starts_with('-') && next != "--") {
             failure.tip = "to pass " + quoted(next) + " as a value, use '--" + std::string(arg.long_name) + "=" +
                           decode_utf8_lossy(next) + "'";
@@ -446,7 +446,7 @@ public:
         if (words_.empty()) return ParseExit{2, detail::top_help(def_, program_, false)};
         try {
             return parse_line();
-        } catch (const Failure& failure) {
+        } catch (const CommandLineError& failure) {
             const std::string usage =
                 chosen_ ? detail::subcommand_usage(program_, *chosen_, chosen_args_) : detail::top_usage(program_);
             return ParseExit{2, detail::error_text(failure, usage)};
@@ -462,7 +462,7 @@ private:
                                                             : detail::top_help(def_, program_, request == Request::LongHelp)};
         }
         Matches top_matches = top.finish();
-        if (pos == words_.size()) throw Failure{"a subcommand is required but one was not provided"};
+        if (pos == words_.size()) throw CommandLineError("a subcommand is required but one was not provided");
         if (words_[pos] == kHelpSubcommand) return help_subcommand(pos + 1);
 
         chosen_ = &find_subcommand(words_[pos]);
@@ -492,7 +492,7 @@ private:
         for (const SubcommandDef* sub : def_.subcommands) {
             if (sub->name == name) return *sub;
         }
-        Failure failure{"unrecognized subcommand " + quoted(name)};
+        CommandLineError failure("unrecognized subcommand " + quoted(name));
         const auto name_of = [](const SubcommandDef* sub) { return sub->name; };
         if (auto near = closest(decode_utf8_lossy(name), def_.subcommands, name_of)) {
             failure.tip = "a similar subcommand exists: '" + std::string(*near) + "'";
@@ -511,9 +511,9 @@ private:
 
 ParseOutcome parse(const CommandDef& def, std::span<const std::string> argv) { return CommandLine(def, argv).run(); }
 
-std::string render_error(const CommandDef& def, std::string_view program_path, std::string_view message) {
+std::string render_error(const CommandDef& def, std::string_view program_path, const CommandLineError& error) {
     const std::string program = detail::program_name(def, program_path);
-    return detail::error_text(Failure{std::string(message)}, detail::top_usage(program));
+    return detail::error_text(error, detail::top_usage(program));
 }
 
 namespace detail {

@@ -50,17 +50,9 @@ ParseOutcome parse(const CommandDef& def, std::span<const std::string> argv);
 
 // An error found after parsing, laid out exactly like a parse error of the
 // top-level command (error line, usage line, hint, trailing newline).
-std::string render_error(const CommandDef& def, std::string_view program_path, std::string_view message);
+std::string render_error(const CommandDef& def, std::string_view program_path, const CommandLineError& error);
 
 namespace detail {
-
-// A refused command line before layout: the error line, lines shown right
-// under it (missing arguments, possible values) and an optional tip.
-struct Failure {
-    std::string headline;
-    std::vector<std::string> notes{};
-    std::string tip{};
-};
 
 // Shared by the engine and the help texts (help.cpp).
 std::string display_form(const ArgDef& arg);  // "--page <PAGE>", "--self", "<REPO>"
@@ -69,7 +61,7 @@ std::string possible_values_note(std::span<const std::string_view> choices);  //
 std::string program_name(const CommandDef& def, std::string_view program_path);
 std::string top_usage(std::string_view program);
 std::string subcommand_usage(std::string_view program, const SubcommandDef& sub, const ArgList& args);
-std::string error_text(const Failure& failure, std::string_view usage);
+std::string error_text(const CommandLineError& error, std::string_view usage);
 std::string top_help(const CommandDef& def, std::string_view program, bool long_form);
 std::string subcommand_help(std::string_view program, const SubcommandDef& sub, const ArgList& args,
                             bool long_form);

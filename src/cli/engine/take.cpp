@@ -48,7 +48,7 @@ void fail_definition_mismatch(std::string_view id, std::string_view description)
 }
 
 CommandLineError missing_argument(std::string_view id) {
-    return CommandLineError{"the following required argument was not provided: " + std::string(id)};
+    return CommandLineError("the following required argument was not provided: " + std::string(id));
 }
 
 }  // namespace quarnel::cli
