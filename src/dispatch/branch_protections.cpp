@@ -10,18 +10,24 @@ namespace {
 
 // Request bodies: their fields stand in the order of the keys on the wire.
 
+// The two protection bodies have the same keys; an update leaves out the
+// fields not given.
+void write_protection_fields(json::ObjectWriter& w, const auto& body) {
+    w.field("branch_pattern", body.branch_pattern).field("require_pull", body.require_pull);
+    w.field("require_pull_single_commit", body.require_pull_single_commit);
+    w.field("require_fastforward", body.require_fastforward).field("require_owner_merge", body.require_owner_merge);
+    w.field("allow_owner_bypass", body.allow_owner_bypass);
+    w.field("allow_multi_commit_fastforward_pull", body.allow_multi_commit_fastforward_pull);
+    w.field("require_num_approvals", body.require_num_approvals);
+}
+
 struct UpdateBranchProtectionBody {
     OptText branch_pattern;
     std::optional<bool> require_pull, require_pull_single_commit, require_fastforward, require_owner_merge,
         allow_owner_bypass, allow_multi_commit_fastforward_pull;
     std::optional<std::int16_t> require_num_approvals;
     void write(json::ObjectWriter& w) const {
-        w.field("branch_pattern", branch_pattern).field("require_pull", require_pull);
-        w.field("require_pull_single_commit", require_pull_single_commit);
-        w.field("require_fastforward", require_fastforward).field("require_owner_merge", require_owner_merge);
-        w.field("allow_owner_bypass", allow_owner_bypass);
-        w.field("allow_multi_commit_fastforward_pull", allow_multi_commit_fastforward_pull);
-        w.field("require_num_approvals", require_num_approvals);
+        write_protection_fields(w, *this);
     }
 };
 
@@ -31,12 +37,7 @@ struct CreateBranchProtectionBody {
          require_owner_merge = false, allow_owner_bypass = false, allow_multi_commit_fastforward_pull = false;
     std::int16_t require_num_approvals = 0;
     void write(json::ObjectWriter& w) const {
-        w.field("branch_pattern", branch_pattern).field("require_pull", require_pull);
-        w.field("require_pull_single_commit", require_pull_single_commit);
-        w.field("require_fastforward", require_fastforward).field("require_owner_merge", require_owner_merge);
-        w.field("allow_owner_bypass", allow_owner_bypass);
-        w.field("allow_multi_commit_fastforward_pull", allow_multi_commit_fastforward_pull);
-        w.field("require_num_approvals", require_num_approvals);
+        write_protection_fields(w, *this);
     }
 };
 
