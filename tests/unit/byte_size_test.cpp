@@ -53,8 +53,9 @@ TEST(FormatByteSize, ChoosesTheUnitByTheLogarithmFormula) {
         const auto exponent = std::clamp(static_cast<int>(std::log(static_cast<double>(n)) / kLn1000), 1, 6);
         return std::string(1, "kMGTPE"[exponent - 1]) + "B";
     };
-    std::int64_t power = 1000;
-    for (int exponent = 1; exponent <= 6; ++exponent, power *= 1000) {
+    for (const std::int64_t power : {std::int64_t{1'000}, std::int64_t{1'000'000}, std::int64_t{1'000'000'000},
+                                     std::int64_t{1'000'000'000'000}, std::int64_t{1'000'000'000'000'000},
+                                     std::int64_t{1'000'000'000'000'000'000}}) {
         const std::int64_t window = std::max<std::int64_t>(power / 10'000'000'000'000, 16);
         for (std::int64_t n = std::max<std::int64_t>(power - window, 1000); n <= power + window; ++n) {
             const std::string text = format_byte_size(n);
