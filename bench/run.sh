@@ -14,7 +14,7 @@
 #   quarnel-cli get-self                  curl, the same request         wall <= 1.0x, memory <= 1.0x
 #   quarnel-cli get-repo                  curl, the same request         (no target)
 #   quarnel-cli --version, --help         noop (static C program)        --version <= 1 ms above
-#   (noop.c linked dynamically with libc and libm, for reference: the floor of a program that
+#   (noop.c linked dynamically with libc, for reference: the floor of a program that
 #    links what quarnel-cli must)
 #
 # Peak resident memory comes from /usr/bin/time -v (the median of several
@@ -70,8 +70,8 @@ build_programs() {
     $(pkg-config --cflags --libs cpp-httplib) -pthread
   cc -O2 -static "$here/noop.c" -o "$build/noop"
   # The floor of a dynamically linked program that loads what quarnel-cli
-  # must load at start (libc, and libm for the C++ runtime's number formatting).
-  cc -O2 "$here/noop.c" -o "$build/noop-dynamic" -Wl,--no-as-needed -lm
+  # must load at start: libc alone.
+  cc -O2 "$here/noop.c" -o "$build/noop-dynamic"
 }
 
 start_mock_server() {
@@ -127,7 +127,7 @@ small_rows=(
   "curl repos/teams/platform/website|$curl_get $api/repos/teams/platform/website|curl repos/teams/platform/website|-|-"
   "quarnel-cli get-repo|$cli get-repo teams/platform/website|curl repos/teams/platform/website|-|-"
   "noop (static C)|$build/noop|noop (static C)|-|-"
-  "noop (dynamic C, libc + libm)|$build/noop-dynamic|noop (static C)|-|-"
+  "noop (dynamic C, libc)|$build/noop-dynamic|noop (static C)|-|-"
   "quarnel-cli --version|$cli --version|noop (static C)|ms<=1|-"
   "quarnel-cli --help|$cli --help|noop (static C)|-|-"
 )
@@ -181,7 +181,7 @@ awk -F'\t' -v body_kib="$body_kib" '
         target == "" ? "-" : target, target == "" ? "" : within(ok)
     }
     v = index_of["quarnel-cli --version"]; n = index_of["noop (static C)"]
-    d = index_of["noop (dynamic C, libc + libm)"]
+    d = index_of["noop (dynamic C, libc)"]
     printf "\n--version minus the static no-op program: %.2f ms (target: at most 1 ms)\n", ms[v] - ms[n]
     printf "--version minus the dynamic no-op program: %.2f ms\n", ms[v] - ms[d]
   }' "$build/table.tsv"
