@@ -805,16 +805,23 @@ INSTANTIATE_TEST_SUITE_P(Table, DownloadWithNoFolderForItsSpool,
                          row_name);
 
 TEST(UploadsFamily, DownloadWhoseSpoolFillsItsFolderSaysWhere) {
-    const auto launcher = mount_namespace_launcher(kFullTmp);
-    if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to put a full file system on /tmp";
+    // The full file system goes on a folder of the test's own rather than on
+    // /tmp, which may hold the program itself.
+    const TempDir dir;
+    const std::string spool_folder = dir.path("spool");
+    std::filesystem::create_directory(spool_folder);
+    const auto launcher = mount_namespace_launcher(full_file_system_on(spool_folder));
+    if (!launcher) GTEST_SKIP() << "needs root and mount namespaces to mount a full file system";
     const std::string body(300 * 1024, 'x');
     RawServer server({"HTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(body.size()) +
                       "\r\nConnection: close\r\n\r\n" + body});
-    const RunResult result = run_cli(download_args(""), {.env = api_env(server.base_url()), .launcher = *launcher});
+    auto env = api_env(server.base_url());
+    env["TMPDIR"] = spool_folder;
+    const RunResult result = run_cli(download_args(""), {.env = env, .launcher = *launcher});
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err,
-              "cannot write the download's temporary file in '/tmp': No space left on device (os error 28)\n");
+    EXPECT_EQ(result.err, "cannot write the download's temporary file in '" + spool_folder +
+                              "': No space left on device (os error 28)\n");
 }
 
 // ---- upload contents: what the file holds ----------------------------------------

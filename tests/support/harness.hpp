@@ -216,8 +216,10 @@ std::optional<std::vector<std::string>> mount_namespace_launcher(const std::stri
 // Setups for mount_namespace_launcher.
 inline constexpr const char* kReadOnlyTmp =  // its files can still be read
     "/usr/bin/mount --bind /tmp /tmp && /usr/bin/mount -o remount,bind,ro /tmp";
-inline constexpr const char* kFullTmp =  // a file system of one page
-    "/usr/bin/mount -t tmpfs -o size=4k none /tmp";
+// A file system of one page on `folder` (a path without quotes).
+inline std::string full_file_system_on(const std::string& folder) {
+    return "/usr/bin/mount -t tmpfs -o size=4k none '" + folder + "'";
+}
 
 // A folder of its own under /tmp, removed with all it holds at the end.
 class TempDir {
