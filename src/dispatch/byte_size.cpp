@@ -155,9 +155,10 @@ std::optional<std::uint64_t> plain_count(std::string_view text) {
 double read_decimal(std::string_view digits) {
     if (digits.empty()) throw AppError("cannot parse float from empty string");
     if (std::count(digits.begin(), digits.end(), '.') > 1 || digits == ".") throw AppError("invalid float literal");
-    // strtod rather than std::from_chars for doubles: the latter would bring
-    // libm into every start of the program. Both round correctly, and the text
-    // is only digits and one point here, which the "C" locale reads the same.
+    // strtod rather than std::from_chars: the double overload of the latter
+    // adds about 26 KB of the C++ runtime to the program. Both round
+    // correctly, and the text is only digits and one point here, which the
+    // "C" locale reads the same.
     const std::string terminated(digits);
     errno = 0;
     char* end = nullptr;
