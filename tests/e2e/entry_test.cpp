@@ -38,6 +38,29 @@ TEST(Entry, HelpAndVersionGoToStandardOutput) {
               0u);
 }
 
+// The libraries the dynamic loader finds for a run, as LD_DEBUG=libs reports
+// them on standard error (libraries opened later with dlopen included).
+std::vector<std::string> libraries_found(const std::string& loader_log) {
+    std::vector<std::string> names;
+    const std::string marker = "find library=";
+    for (auto at = loader_log.find(marker); at != std::string::npos; at = loader_log.find(marker, at + 1)) {
+        const auto start = at + marker.size();
+        names.push_back(loader_log.substr(start, loader_log.find(' ', start) - start));
+    }
+    return names;
+}
+
+TEST(Entry, HelpVersionAndParseErrorsLoadTheCLibraryAlone) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a sanitized build loads the sanitizer runtimes too";
+#endif
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"--version"}, {"--help"}, {"get-repo"}, {"get-slef"}}) {
+        const RunResult result = run_cli(args, {.env = {{"LD_DEBUG", "libs"}}});
+        EXPECT_EQ(libraries_found(result.err), std::vector<std::string>{"libc.so.6"}) << args[0];
+    }
+}
+
 TEST(Entry, EmptyOrUnparsableCommandLinesEndWithStatusTwo) {
     const RunResult empty = run_cli({}, {});
     EXPECT_EQ(empty.status, 2);
