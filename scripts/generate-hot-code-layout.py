@@ -7,19 +7,21 @@ so a request whose few dozen kilobytes of code and strings are scattered over
 the whole program makes most of it resident. Gathered in one place they cost a
 few such windows.
 
-The lists come from running a Release build under valgrind against the
-benchmarks' mock API server (bench/mock_server.cpp): every function that runs
-in one of the TRAINING commands (callgrind), and every piece of constant data
-that one of the DATA_TRAINING commands reads (lackey, which traces each memory
-access and is too slow for large answers), found in the link map, becomes one
-input-section line of the script. A section that is renamed or added later
-simply stays where the linker puts it by default; the program is the same
-either way, only its resident memory differs. Run this again after larger
-changes to the request path:
+The code comes from running a Release build under valgrind's callgrind against
+the benchmarks' mock API server (bench/mock_server.cpp): every function that
+runs in one of the TRAINING commands, found in the link map, becomes one
+input-section line of the script. The data is what that code refers to, read
+from the relocations of its object files: string literals, jump tables and
+constant tables, and what the tables it refers to refer to in turn. The
+sections are placed in the order that TRAINING describes, so that the
+commonest path is the most compact. A section that is renamed or added later simply stays where the
+linker puts it by default; the program is the same either way, only its
+resident memory differs. Run this again after larger changes to the request
+path:
 
     scripts/generate-hot-code-layout.py [build-dir]
 
-Needs: cmake, g++, valgrind, pkg-config and cpp-httplib (as for bench/).
+Needs: cmake, g++, binutils, valgrind, pkg-config and cpp-httplib (as for bench/).
 """
 
 import bisect
@@ -34,34 +36,26 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parent.parent
 OUTPUT = ROOT / "link" / "hot-code.ld"
 
-# What a typical run does: small answers printed as text, a parsed answer,
-# the help and the version.
+# What typical runs do, the commonest first: the version, small answers
+# printed as text, the help, a large printed answer and a parsed one. The
+# sections are placed in this order: first everything the first command
+# uses, of that first what the second one also uses, and so on; so each
+# command's sections lie close together, the first command's closest.
 TRAINING = [
+    ["--version"],
     ["get-self"],
     ["get-repo", "teams/platform/website"],
+    ["--help"],
     ["list-repos", "--owner", "teams/platform"],
     ["get-thread-tree", "teams/platform/website", "42"],
-    ["--version"],
-    ["--help"],
 ]
-DATA_TRAINING = [["get-self"], ["get-repo", "teams/platform/website"], ["--version"]]
 
 # Code that runs in every process but that callgrind names no function of.
 START_AND_EXIT = ["_start", "frame_dummy", "__do_global_dtors_aux"]
 
-# How far back from an address an overlapping merged-string section may start.
-MERGED_SECTION_REACH = 0x10000
-
-# Layouts traced at most, for the data; each one adds the sections that the
-# previous one moved strings into.
-MAX_DATA_PASSES = 5
-
-# Valgrind loads a position-independent program at this address.
-VALGRIND_LOAD_ADDRESS = 0x108000
-
 # The start of one input section in a GNU ld map file: " .text.name" followed,
 # on the same line or the next, by its address, size and object file.
-SECTION_START = re.compile(r"^ (\.(?:text|rodata)\S*)(?:\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*))?$")
+SECTION_START = re.compile(r"^ (\.text\S*)(?:\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*))?$")
 SECTION_REST = re.compile(r"^\s+0x([0-9a-f]+)\s+0x([0-9a-f]+)\s+(\S.*)$")
 
 
@@ -69,12 +63,12 @@ def run(command, **kwargs):
     return subprocess.run(command, check=True, **kwargs)
 
 
-def build_program(build_dir, hot_layout):
-    """A Release build, laid out by link/hot-code.ld or not, and its link map."""
+def build_program(build_dir):
+    """A Release build laid out by the linker's defaults, and its link map."""
     map_file = build_dir / "quarnel-cli.map"
     run(["cmake", "-S", ROOT, "-B", build_dir / "cli", "-DCMAKE_BUILD_TYPE=Release",
          "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG", "-DQUARNEL_TESTS=OFF",
-         f"-DQUARNEL_HOT_CODE_LAYOUT={'ON' if hot_layout else 'OFF'}",
+         "-DQUARNEL_HOT_CODE_LAYOUT=OFF",
          f"-DCMAKE_EXE_LINKER_FLAGS=-Wl,-Map,{map_file}"], stdout=subprocess.DEVNULL)
     run(["cmake", "--build", build_dir / "cli", f"-j{os.cpu_count()}", "--target", "quarnel-cli"],
         stdout=subprocess.DEVNULL)
@@ -117,8 +111,8 @@ def symbol_addresses(program):
 
 
 def input_sections(map_file):
-    """(address, size, section name, object file) of every code and constant
-    data input section that the link kept, in address order."""
+    """(address, size, section name, object file) of every code input section
+    that the link kept, in address order."""
     sections = []
     lines = map_file.read_text(errors="replace").splitlines()
     for i, line in enumerate(lines):
@@ -152,49 +146,91 @@ def input_pattern(name, origin):
 
 
 def patterns_at(addresses, sections):
-    """The patterns of the input sections that hold any of `addresses`.
-    Merged strings let sections overlap: every section that holds the address
-    counts."""
+    """(pattern, object file, section name) of the input sections that hold
+    any of `addresses`."""
     starts = [section[0] for section in sections]
-    patterns = set()
+    found = set()
     for address in addresses:
         i = bisect.bisect_right(starts, address) - 1
-        while i >= 0 and sections[i][0] > address - MERGED_SECTION_REACH:
-            start, size, name, origin = sections[i]
-            if address < start + size:
-                patterns.add(input_pattern(name, origin))
-            i -= 1
-    return patterns
+        if i >= 0 and address < sections[i][0] + sections[i][1]:
+            _, _, name, origin = sections[i]
+            found.add((input_pattern(name, origin), origin, name))
+    return found
 
 
-def own_data_patterns(functions, sections):
-    """The constant data sections named after `functions`: their jump tables,
-    constants and string literals. A string shared with other code is placed
-    in one section of the link and its trace address names that one, so the
-    functions' own sections are listed too."""
-    own = {}
-    for _, _, name, origin in sections:
-        match = re.match(r"^\.rodata\.(.+?)(\.str\d+\.\d+|\.cst\d+)?$", name)
-        if match:
-            own.setdefault(match.group(1), set()).add(input_pattern(name, origin))
-    return set().union(*(own.get(function, set()) for function in functions))
+def object_file(origin):
+    """The file that readelf reads for a map's object: an archive for its members."""
+    archive = re.match(r"^(.*)\((.*)\)$", origin)
+    return archive.group(1) if archive else origin
 
 
-def data_addresses(trace, load_address):
-    """Program addresses of the data loads and stores in a lackey trace."""
-    addresses = set()
-    with open(trace, errors="replace") as lines:
-        for line in lines:
-            if line[:1] == " " and line[1:2] in "LSM":
-                address = int(line[3:line.index(",")], 16) - load_address
-                if address >= 0:
-                    addresses.add(address)
-    return addresses
+class Objects:
+    """Sections, symbols and relocations of the object files of a link, as
+    readelf prints them; objects are named as in the link map."""
+
+    RELOCATIONS = re.compile(r"^Relocation section '\.rela(\S+)'")
+    RELOCATION = re.compile(r"^[0-9a-f]{16}\s+[0-9a-f]{16}\s+\S+\s+[0-9a-f]{16}\s+(\S+)")
+    SECTION = re.compile(r"^\s*\[\s*(\d+)\]\s+(\S+)\s")
+    SYMBOL = re.compile(r"^\s*\d+:\s+[0-9a-f]+\s+\d+\s+\w+\s+(\w+)\s+\w+\s+(\S+)\s+(\S+)$")
+
+    def __init__(self, directory, files):
+        self.sections = {}     # object -> {index: section name}
+        self.symbols = {}      # object -> {symbol: section index}
+        self.relocations = {}  # object -> {section name: [symbol]}
+        self.globals = {}      # global symbol -> (object, section index)
+        out = run(["readelf", "-W", "-S", "-s", "-r", *sorted(files)], cwd=directory,
+                  capture_output=True, text=True).stdout
+        current, relocated = None, None
+        for line in out.splitlines():
+            if line.startswith("File: "):
+                current = line[len("File: "):]
+                self.sections.setdefault(current, {})
+                self.symbols.setdefault(current, {})
+                self.relocations.setdefault(current, {})
+                continue
+            if (match := self.RELOCATIONS.match(line)):
+                relocated = self.relocations[current].setdefault(match.group(1), [])
+            elif (match := self.RELOCATION.match(line)) and relocated is not None:
+                relocated.append(match.group(1))
+            elif (match := self.SECTION.match(line)):
+                self.sections[current][match.group(1)] = match.group(2)
+            elif (match := self.SYMBOL.match(line)):
+                bind, index, name = match.groups()
+                self.symbols[current].setdefault(name, index)
+                if bind != "LOCAL" and index.isdigit():
+                    self.globals.setdefault(name, (current, index))
+            elif not line.strip():
+                relocated = None
+
+    def referenced_sections(self, origin, section):
+        """(object, section name) of everything that `section` of `origin` refers to."""
+        names = set(self.sections.get(origin, {}).values())
+        for symbol in self.relocations.get(origin, {}).get(section, []):
+            if symbol in names:
+                yield origin, symbol
+                continue
+            index = self.symbols[origin].get(symbol)
+            if index is not None and index.isdigit():
+                yield origin, self.sections[origin][index]
+            elif symbol in self.globals:
+                owner, index = self.globals[symbol]
+                yield owner, self.sections[owner][index]
 
 
-def run_under_valgrind(tool_arguments, program, arguments, env):
-    run(["valgrind", *tool_arguments, program, *arguments], env=env,
-        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+def constant_data(objects, origin, section):
+    """Patterns of the constant data that a code section refers to, directly or
+    through the tables it refers to."""
+    found, seen = set(), set()
+    pending = list(objects.referenced_sections(origin, section))
+    while pending:
+        owner, name = pending.pop()
+        if (owner, name) in seen or not name.startswith((".rodata", ".data.rel.ro")):
+            continue
+        seen.add((owner, name))
+        if name.startswith(".rodata"):
+            found.add(input_pattern(name, owner))
+        pending.extend(objects.referenced_sections(owner, name))
+    return found
 
 
 def start_mock_server(build_dir):
@@ -209,6 +245,13 @@ def start_mock_server(build_dir):
     return server, port_file.read_text().strip()
 
 
+def in_training_order(uses):
+    """The patterns of `uses` (one set per command of TRAINING) in the order
+    that TRAINING describes."""
+    patterns = set().union(*uses)
+    return sorted(patterns, key=lambda pattern: ([pattern not in used for used in uses], pattern))
+
+
 def write_script(code, data):
     OUTPUT.parent.mkdir(exist_ok=True)
     with open(OUTPUT, "w") as script:
@@ -216,64 +259,49 @@ def write_script(code, data):
                      "   and constant data that typical commands use, placed ahead of the rest. */\n")
         # Code goes ahead of the rest of the code; data behind the rest of the
         # constant data, as in front of it the link aligns the read-only segment.
-        for output, patterns, place in ((".text.hot", code, "BEFORE .text"), (".rodata.hot", data, "AFTER .rodata")):
+        for output, uses, place in ((".text.hot", code, "BEFORE .text"), (".rodata.hot", data, "AFTER .rodata")):
             script.write(f"SECTIONS\n{{\n  {output} :\n  {{\n")
-            for pattern in sorted(patterns):
+            for pattern in in_training_order(uses):
                 script.write(f"    {pattern}\n")
             script.write(f"  }}\n}}\nINSERT {place};\n")
+
+
+def functions_run(program, env):
+    """The functions of `program` that run, per command of TRAINING."""
+    runs = []
+    with tempfile.TemporaryDirectory() as scratch:
+        out = Path(scratch) / "callgrind.out"
+        for arguments in TRAINING:
+            run(["valgrind", "--tool=callgrind", "--demangle=no", f"--callgrind-out-file={out}", program, *arguments],
+                env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            runs.append(executed_functions(program, out) | set(START_AND_EXIT))
+    return runs
 
 
 def main():
     build_dir = Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT / "bench" / "build" / "layout"
     build_dir = build_dir.resolve()
     build_dir.mkdir(parents=True, exist_ok=True)
+    program, map_file = build_program(build_dir)
     build_mock_server(build_dir)
     server, port = start_mock_server(build_dir)
-    env = dict(os.environ, QUARNEL_API_URL=f"http://127.0.0.1:{port}/api", QUARNEL_API_TOKEN="layout-token")
     try:
-        with tempfile.TemporaryDirectory() as scratch:
-            out = Path(scratch) / "valgrind.out"
-
-            def functions_run(program):
-                executed = set(START_AND_EXIT)
-                for arguments in TRAINING:
-                    run_under_valgrind(["--tool=callgrind", "--demangle=no", f"--callgrind-out-file={out}"],
-                                       program, arguments, env)
-                    executed |= executed_functions(program, out)
-                return executed
-
-            def data_read(program):
-                read = set()
-                for arguments in DATA_TRAINING:
-                    run_under_valgrind(["--tool=lackey", "--trace-mem=yes", f"--log-file={out}"],
-                                       program, arguments, env)
-                    read |= data_addresses(out, VALGRIND_LOAD_ADDRESS)
-                return read
-
-            # Functions are named alike in every layout. A merged string is
-            # kept in whichever section of its output section holds it first,
-            # so moving sections moves strings: the data is traced again in
-            # each new layout until no more sections are found.
-            program, map_file = build_program(build_dir, hot_layout=False)
-            executed = functions_run(program)
-            sections = input_sections(map_file)
-            symbols = symbol_addresses(program)
-            code = {p for p in patterns_at((symbols[f] for f in executed if f in symbols), sections) if ".text" in p}
-            data = set()
-            for passes in range(1, MAX_DATA_PASSES + 1):
-                found = patterns_at(data_read(program), sections) | own_data_patterns(executed, sections)
-                found = {pattern for pattern in found if ".rodata" in pattern}
-                if found <= data:
-                    break
-                data |= found
-                write_script(code, data)
-                program, map_file = build_program(build_dir, hot_layout=True)
-                sections = input_sections(map_file)
+        env = dict(os.environ, QUARNEL_API_URL=f"http://127.0.0.1:{port}/api", QUARNEL_API_TOKEN="layout-token")
+        runs = functions_run(program, env)
     finally:
         server.kill()
+
+    sections = input_sections(map_file)
+    symbols = symbol_addresses(program)
+    objects = Objects(program.parent, {object_file(origin) for _, _, _, origin in sections})
+    code, data = [], []
+    for functions in runs:
+        used = patterns_at((symbols[f] for f in functions if f in symbols), sections)
+        code.append({pattern for pattern, _, _ in used})
+        data.append(set().union(*(constant_data(objects, origin, name) for _, origin, name in used)))
     write_script(code, data)
-    print(f"{OUTPUT.relative_to(ROOT)}: {len(code)} code sections of {len(executed)} functions run, "
-          f"{len(data)} data sections ({passes} layouts traced)")
+    print(f"{OUTPUT.relative_to(ROOT)}: {len(set().union(*code))} code sections of {len(set().union(*runs))} "
+          f"functions run, {len(set().union(*data))} constant data sections")
 
 
 if __name__ == "__main__":
