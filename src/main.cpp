@@ -104,6 +104,12 @@ void set_up_http() {
 
 }  // namespace
 
+// The C++ runtime's default terminate handler, replaced: the runtime's own
+// one names the exception's type through its demangler, which would be linked
+// into the program (about 60 KB of code and a page of relocated tables) for a
+// message nobody here needs.
+void __gnu_cxx::__verbose_terminate_handler() { on_terminate(); }
+
 int main(int argc, char** argv) {
     std::set_terminate(on_terminate);
     try {
