@@ -136,14 +136,18 @@ def input_sections(map_file):
 SHARED_NAME = re.compile(r"^\.(text|rodata)(\.str\d+\.\d+|\.cst\d+)?$")
 
 
+def archive_and_member(origin):
+    """A map's object split into its file and, for an archive's member, the member."""
+    archive = re.match(r"^(.*)\((.*)\)$", origin)
+    return (archive.group(1), archive.group(2)) if archive else (origin, None)
+
+
 def input_pattern(name, origin):
     """The linker script's name for one input section."""
     if not SHARED_NAME.match(name):
         return f"*({name})"
-    archive = re.match(r"^(.*)\((.*)\)$", origin)
-    if archive:
-        return f"*{Path(archive.group(1)).name}:{archive.group(2)}({name})"
-    return f"*{Path(origin).name}({name})"
+    file, member = archive_and_member(origin)
+    return f"*{Path(file).name}:{member}({name})" if member else f"*{Path(file).name}({name})"
 
 
 def patterns_at(addresses, sections):
@@ -157,12 +161,6 @@ def patterns_at(addresses, sections):
             _, _, name, origin = sections[i]
             found.add((input_pattern(name, origin), origin, name))
     return found
-
-
-def object_file(origin):
-    """The file that readelf reads for a map's object: an archive for its members."""
-    archive = re.match(r"^(.*)\((.*)\)$", origin)
-    return archive.group(1) if archive else origin
 
 
 class Objects:
@@ -294,7 +292,7 @@ def main():
 
     sections = input_sections(map_file)
     symbols = symbol_addresses(program)
-    objects = Objects(program.parent, {object_file(origin) for _, _, _, origin in sections})
+    objects = Objects(program.parent, {archive_and_member(origin)[0] for _, _, _, origin in sections})
     code, data = [], []
     for functions in runs:
         used = patterns_at((symbols[f] for f in functions if f in symbols), sections)
