@@ -106,8 +106,8 @@ void set_up_http() {
 
 // The C++ runtime's default terminate handler, replaced: the runtime's own
 // one names the exception's type through its demangler, which would be linked
-// into the program (about 60 KB of code and a page of relocated tables) for a
-// message nobody here needs.
+// into the program (about 40 KB of code and 3 KB of tables relocated at every
+// start) for a message nobody here needs.
 void __gnu_cxx::__verbose_terminate_handler() { on_terminate(); }
 
 int main(int argc, char** argv) {
