@@ -120,15 +120,20 @@ const std::string kBadLine = "Error parsing line: 'a b', error at line index: 2\
 INSTANTIATE_TEST_SUITE_P(
     Table, EnvFileFailure,
     ::testing::Values(
-        EnvFileRow{"missing_file", {"--env", "{dir}/missing.env", "get-self"}, kMissingFile},
-        EnvFileRow{"missing_file_before_help", {"--env", "{dir}/missing.env", "--help"}, kMissingFile},
-        EnvFileRow{"empty_name", {"--env=", "get-self"}, kMissingFile},
-        EnvFileRow{"line_that_does_not_parse", {"-E{dir}/bad.env", "get-self"}, kBadLine},
+        EnvFileRow{.name = "missing_file", .args = {"--env", "{dir}/missing.env", "get-self"}, .err = kMissingFile},
+        EnvFileRow{.name = "missing_file_before_help",
+                   .args = {"--env", "{dir}/missing.env", "--help"},
+                   .err = kMissingFile},
+        EnvFileRow{.name = "empty_name", .args = {"--env=", "get-self"}, .err = kMissingFile},
+        EnvFileRow{.name = "line_that_does_not_parse", .args = {"-E{dir}/bad.env", "get-self"}, .err = kBadLine},
         // The first faulty line is the one reported, whatever comes after it.
-        EnvFileRow{"first_faulty_line_reported", {"--env", "{dir}/bad-then-not-utf8.env", "get-self"}, kBadLine},
+        EnvFileRow{.name = "first_faulty_line_reported",
+                   .args = {"--env", "{dir}/bad-then-not-utf8.env", "get-self"},
+                   .err = kBadLine},
         // Reading is bounded: an endless line ends with an error at once.
-        EnvFileRow{"endless_line", {"--env", "/dev/zero", "get-self"},
-                   "env file '/dev/zero': line 1 is longer than 1 MiB\n"}),
+        EnvFileRow{.name = "endless_line",
+                   .args = {"--env", "/dev/zero", "get-self"},
+                   .err = "env file '/dev/zero': line 1 is longer than 1 MiB\n"}),
     row_name);
 
 // Random bytes fail on their first line (not UTF-8, or seldom a line that
