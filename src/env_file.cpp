@@ -610,6 +610,7 @@ std::optional<std::string> find_env_path(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (!is_option_candidate(argv[i])) continue;
         const std::string_view arg = argv[i];
+        if (arg == "--") return std::nullopt;
         if (arg == "--env" || arg == "-E") {
             if (i + 1 < argc && argv[i + 1] != nullptr) return std::string(argv[i + 1]);
             return std::nullopt;

@@ -136,6 +136,45 @@ INSTANTIATE_TEST_SUITE_P(
                    .err = "env file '/dev/zero': line 1 is longer than 1 MiB\n"}),
     row_name);
 
+// Where the pre-scan finds the env file. The rows run in a folder that holds
+// bad.env, a file whose line does not parse: loading it fails the command.
+std::vector<Row> env_scan_rows() {
+    const std::string user = R"({"username":"alice"})";
+    return {
+        // Values after "--" are the command's, whatever they look like.
+        {.name = "joined_short_form_after_double_dash_is_a_value",
+         .args = {"get-user", "--", "-Ebad.env"},
+         .answers = {{200, user}},
+         .requests = {{"GET", "/v1/users/-Ebad.env"}},
+         .out = user + "\n"},
+        {.name = "joined_long_form_after_double_dash_is_a_value",
+         .args = {"get-user", "--", "--env=bad.env"},
+         .answers = {{200, user}},
+         .requests = {{"GET", "/v1/users/--env%3Dbad.env"}},
+         .out = user + "\n"},
+        // "--" as the value of --env is the file's name.
+        {.name = "double_dash_after_env_names_the_file",
+         .args = {"--env", "--", "get-self"},
+         .err = kMissingFile,
+         .status = 1},
+        // After the subcommand the file is still loaded before the line is parsed.
+        {.name = "env_after_the_subcommand_is_loaded",
+         .args = {"get-self", "--env", "bad.env"},
+         .err = kBadLine,
+         .status = 1},
+    };
+}
+
+class EnvFileScan : public ::testing::TestWithParam<Row> {};
+
+TEST_P(EnvFileScan, Row) {
+    const TempDir dir;
+    dir.write("bad.env", "KEY=a b\n");
+    check_row(GetParam(), dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnvFileScan, ::testing::ValuesIn(env_scan_rows()), row_name);
+
 // Random bytes fail on their first line (not UTF-8, or seldom a line that
 // does not parse) instead of being read until memory runs out.
 TEST(Entry, EnvFileOfRandomBytesFailsOnItsFirstLine) {
