@@ -28,11 +28,20 @@ std::string random_boundary() {
     return boundary;
 }
 
-std::string escape_quoted(std::string_view text) {
+// A file name between the double quotes of a part header. A line break in it
+// would end the header line and let the name forge header lines of its own,
+// so CR and LF are written as %0D and %0A, as browsers send them.
+std::string escape_file_name(std::string_view text) {
     std::string escaped;
     for (const char c : text) {
-        if (c == '\\' || c == '"' || c == '\r' || c == '\n') escaped += '\\';
-        escaped += c;
+        if (c == '\r') {
+            escaped += "%0D";
+        } else if (c == '\n') {
+            escaped += "%0A";
+        } else {
+            if (c == '\\' || c == '"') escaped += '\\';
+            escaped += c;
+        }
     }
     return escaped;
 }
@@ -132,7 +141,7 @@ void MultipartForm::append_text(std::string_view text) {
 void MultipartForm::append_file_part_head(std::string_view name, std::string_view file_name,
                                           std::string_view media_type) {
     append_text("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + std::string(name) +
-                "\"; filename=\"" + escape_quoted(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
+                "\"; filename=\"" + escape_file_name(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
                 "\r\n\r\n");
 }
 

@@ -277,7 +277,23 @@ INSTANTIATE_TEST_SUITE_P(
                   .type = "image/png",
                   .description = "Build log",
                   .content_type = "Image/PNG",
-                  .escaped_name = "we\\\"ird\\\\name.png"}),
+                  .escaped_name = "we\\\"ird\\\\name.png"},
+        // A line break would end the header line: the rest of the name could
+        // forge header lines. CR and LF go as %0D and %0A.
+        UploadRow{.name = "line_breaks_in_the_file_name_cannot_forge_header_lines",
+                  .file_name = "a\r\nX-Forged: yes\r\n.txt",
+                  .content = "<p>",
+                  .type = "application/octet-stream",
+                  .description = "-",
+                  .content_type = "application/octet-stream",
+                  .escaped_name = "a%0D%0AX-Forged: yes%0D%0A.txt"},
+        UploadRow{.name = "line_breaks_beside_escaped_characters_in_the_file_name",
+                  .file_name = "q\\\r\"\n.txt",
+                  .content = "x",
+                  .type = "application/octet-stream",
+                  .description = "-",
+                  .content_type = "application/octet-stream",
+                  .escaped_name = "q\\\\%0D\\\"%0A.txt"}),
     row_name);
 
 // Each upload draws a boundary of its own.
