@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -862,19 +863,71 @@ INSTANTIATE_TEST_SUITE_P(
         UploadContentRow{.name = "large_regular_file_streamed", .content = patterned_bytes(kStreamedSize)}),
     row_name);
 
-TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) {
-    // Far larger than the socket buffers, so that most of it is still to be
-    // read when the server empties it.
-    TempDir dir;
+// A streamed upload file that changes while it is sent. What it held when the
+// request was built is what is sent; when it no longer holds that much, the
+// request is cut off before its body is complete and the command names the
+// file as typed. The file is sparse and far larger than the socket buffers,
+// so that most of it is still to be read when the server takes the head.
+constexpr std::uintmax_t kChangingFileSize = 30u << 20;
+
+struct ChangingFileRow {
+    std::string name;
+    std::function<void(const std::string& path)> change;  // once the request's head has arrived
+    int status = 0;
+    std::string err{};
+};
+
+void PrintTo(const ChangingFileRow& row, std::ostream* os) { *os << row.name; }
+
+class StreamedUploadFileChangingWhileSent : public ::testing::TestWithParam<ChangingFileRow> {};
+
+TEST_P(StreamedUploadFileChangingWhileSent, SendsTheLengthItHadWhenTheRequestWasBuilt) {
+    const ChangingFileRow& row = GetParam();
+    const TempDir dir;
     const std::string file = dir.write("upload.bin", "");
-    fs::resize_file(file, 64u << 20);
-    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { fs::resize_file(file, 0); }});
-    const RunResult result =
-        run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "upload file shrank while it was being sent\n");
+    fs::resize_file(file, kChangingFileSize);
+    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { row.change(file); }});
+    const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", "./upload.bin"},
+                                     {.env = api_env(server.base_url()), .working_directory = dir.path()});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.status == 0 ? "{\"uuid\":\"u\"}\n" : "");
+    EXPECT_EQ(result.err, row.err);
+    const auto raw = server.wait_for_requests(1);
+    ASSERT_EQ(raw.size(), 1u);
+    const RawRequest upload(raw[0]);
+    const std::string boundary = upload.header("Content-Type").substr(30);
+    const std::string complete =
+        file_part(boundary, "upload.bin", "application/octet-stream", std::string(kChangingFileSize, '\0')) +
+        text_part(boundary, "content_type", "application/octet-stream") + "--" + boundary + "--\r\n";
+    EXPECT_EQ(upload.header("Content-Length"), std::to_string(complete.size()));
+    if (row.status == 0) {
+        EXPECT_EQ(upload.body.size(), complete.size());
+        EXPECT_TRUE(upload.body == complete);
+    } else {
+        EXPECT_LT(upload.body.size(), complete.size());
+        EXPECT_TRUE(complete.starts_with(upload.body));
+    }
 }
+
+const std::string kChangingFileFailure = "failed to read upload file './upload.bin'\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StreamedUploadFileChangingWhileSent,
+    ::testing::Values(
+        // A log that is written to while it is sent.
+        ChangingFileRow{.name = "growing_file_sent_as_long_as_it_was",
+                        .change = [](const std::string& path) {
+                            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1024, 'x');
+                        }},
+        ChangingFileRow{.name = "file_cut_short_fails_naming_it",
+                        .change = [](const std::string& path) { fs::resize_file(path, 10u << 20); },
+                        .status = 1,
+                        .err = kChangingFileFailure},
+        ChangingFileRow{.name = "emptied_file_fails_naming_it",
+                        .change = [](const std::string& path) { fs::resize_file(path, 0); },
+                        .status = 1,
+                        .err = kChangingFileFailure}),
+    row_name);
 
 TEST(UploadsFamily, HelpShowsTheLongHelpText) {
     const RunResult result = run_cli({"create-file-upload", "--help"}, {});
