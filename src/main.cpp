@@ -27,13 +27,15 @@ namespace {
 using namespace quarnel;
 
 // Standard streams that are closed are opened on /dev/null, so that no file the
-// program opens later takes their place; SIGPIPE is ignored, so a write to a
-// closed pipe fails with EPIPE and is reported instead of killing the process.
+// program opens later takes their place. SIGPIPE and SIGXFSZ are ignored, so
+// that a write to a closed pipe (EPIPE) or past the file size limit (EFBIG)
+// fails and is reported instead of killing the process.
 void prepare_process() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) != fd) std::abort();
     }
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 [[noreturn]] void finish(int status) { std::_Exit(status); }

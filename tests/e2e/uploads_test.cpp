@@ -533,6 +533,7 @@ struct TargetRow {
     mode_t file_mode = 0644;
     bool body_breaks_off = false;
     bool unprivileged = true;  // run as kUser (needs root and setpriv)
+    std::optional<std::uint64_t> file_size_limit{};  // of the program, in bytes
     int status = 0;
     std::string out{};
     std::string err{};
@@ -589,6 +590,13 @@ const std::vector<TargetRow> kTargetRows = {
      .unprivileged = false,
      .status = 1,
      .err = kBodyBrokeOff},
+    // A write past the file size limit fails like any other, and is reported.
+    {.name = "file_size_limit_below_the_body_fails_the_write_and_keeps_the_file",
+     .unprivileged = false,
+     .file_size_limit = 4,
+     .status = 1,
+     .err = "cannot write the download's temporary file in '/tmp': File too large (os error 27)\n",
+     .content_after = kOldContent},
     // A device that refuses every write shows whether a write was tried.
     {.name = "device_is_written_once_the_body_is_complete",
      .target = Target::Path,
@@ -643,8 +651,9 @@ TEST_P(DownloadTargets, BehaveAsCreateAndTruncateOnceTheBodyIsComplete) {
     ::stat(target.c_str(), &before);
 
     RawServer server({row.body_breaks_off ? broken_download() : complete_download()});
-    const RunResult result =
-        run_cli(download_args(output), {.env = api_env(server.base_url()), .launcher = launcher});
+    const RunResult result = run_cli(
+        download_args(output),
+        {.env = api_env(server.base_url()), .launcher = launcher, .file_size_limit = row.file_size_limit});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, row.out);
     EXPECT_EQ(result.err, row.err);

@@ -373,6 +373,10 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
         argv_storage.insert(argv_storage.end(),
                             {kPrlimitPath, "--as=" + std::to_string(*options.address_space_limit), "--"});
     }
+    if (options.file_size_limit) {
+        argv_storage.insert(argv_storage.end(),
+                            {kPrlimitPath, "--fsize=" + std::to_string(*options.file_size_limit), "--"});
+    }
     argv_storage.push_back(QUARNEL_CLI_PATH);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -199,6 +199,7 @@ struct RunOptions {
     // Called while the program runs, each time its captured standard output
     // has grown, with all of that output so far.
     std::function<void(const std::string& out)> on_output;
+    std::optional<std::uint64_t> file_size_limit;  // in bytes, set with prlimit --fsize
 };
 
 // Runs quarnel-cli with `args` (without the program name).
