@@ -309,6 +309,15 @@ INSTANTIATE_TEST_SUITE_P(
                   ": line 1 is longer than 1 MiB"},
         BoundCase{"last_line_beyond_one_mib", [] { return "A=1\n\n# " + std::string(kMiB, 'x'); },
                   ": line 3 is longer than 1 MiB"},
+        // The line end and the byte-order mark are not counted, but nothing more.
+        BoundCase{"crlf_line_beyond_one_mib", [] { return "A=1\r\nB=" + std::string(kMiB - 1, 'x') + "\r\n"; },
+                  ": line 2 is longer than 1 MiB"},
+        BoundCase{"first_line_after_byte_order_mark_beyond_one_mib",
+                  [] { return "\xEF\xBB\xBF" "A=" + std::string(kMiB - 1, 'x') + "\n"; },
+                  ": line 1 is longer than 1 MiB"},
+        // A carriage return without a line feed after it belongs to the line.
+        BoundCase{"last_line_ending_in_carriage_return_beyond_one_mib",
+                  [] { return "A=1\n# " + std::string(kMiB - 2, 'x') + "\r"; }, ": line 2 is longer than 1 MiB"},
         BoundCase{"file_beyond_sixteen_mib", [] { return repeated("# " + std::string(kMiB - 3, '-') + "\n", 17); },
                   " is larger than 16 MiB"},
         BoundCase{"value_beyond_one_mib_after_substitution",
@@ -335,6 +344,20 @@ TEST_F(LoadTest, LinesAndValuesUpToTheBoundsAreRead) {
                     "}\n"));
     EXPECT_EQ(environment(longest), value);
     EXPECT_EQ(environment(whole_name), half + half);
+}
+
+// A line may hold 1 MiB without its line end (CRLF too) and without the
+// byte-order mark of the first line.
+TEST_F(LoadTest, LineBoundLeavesOutTheLineEndAndTheByteOrderMark) {
+    const std::string crlf = variable("CRLF_LINE");
+    const std::string crlf_value(kMiB - crlf.size() - 1, 'c');
+    load(write_file(crlf + "=" + crlf_value + "\r\n"));
+    EXPECT_EQ(environment(crlf), crlf_value);
+
+    const std::string marked = variable("MARKED_LINE");
+    const std::string marked_value(kMiB - marked.size() - 1, 'm');
+    load(write_file("\xEF\xBB\xBF" + marked + "=" + marked_value + "\r\n"));
+    EXPECT_EQ(environment(marked), marked_value);
 }
 
 TEST_F(LoadTest, ParseFailureHasNoCause) {
