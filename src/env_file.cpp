@@ -341,20 +341,32 @@ public:
         for (;;) {
             const std::size_t feed = buffer_.find('\n', scanned);
             if (feed != std::string::npos) {
-                if (feed - start_ > kMaxLineBytes) throw line_too_long();
+                check_length(feed, true);
                 return take(feed + 1);
             }
-            if (buffer_.size() - start_ > kMaxLineBytes) throw line_too_long();
+            check_length(buffer_.size(), true);  // a line feed may still follow
             buffer_.erase(0, start_);
             start_ = 0;
             scanned = buffer_.size();
             if (!read_more()) break;
         }
         if (buffer_.empty()) return std::nullopt;
+        check_length(buffer_.size(), false);
         return take(buffer_.size());
     }
 
 private:
+    // Throws when the line from start_ to `end` (its line feed left out) holds
+    // more than kMaxLineBytes. What the line does not hold is not counted: the
+    // byte-order mark of the first line, and a carriage return at `end` when
+    // it stands before a line feed (`before_feed`).
+    void check_length(std::size_t end, bool before_feed) const {
+        std::string_view line = std::string_view(buffer_).substr(start_, end - start_);
+        if (number_ == 0 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
+        if (before_feed && line.ends_with('\r')) line.remove_suffix(1);
+        if (line.size() > kMaxLineBytes) throw line_too_long();
+    }
+
     std::string_view take(std::size_t end) {
         std::string_view line = std::string_view(buffer_).substr(start_, end - start_);
         start_ = end;
@@ -610,6 +622,7 @@ std::optional<std::string> find_env_path(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
         if (!is_option_candidate(argv[i])) continue;
         const std::string_view arg = argv[i];
+        if (arg == "--") return std::nullopt;
         if (arg == "--env" || arg == "-E") {
             if (i + 1 < argc && argv[i + 1] != nullptr) return std::string(argv[i + 1]);
             return std::nullopt;

@@ -13,7 +13,9 @@ namespace quarnel::env_file {
 
 // Scans argv[1..] for --env <p>, -E <p>, --env=<p>, -E<p>; the first match wins;
 // none: nullopt. Elements that are not valid UTF-8 never match, but the element
-// that follows a bare --env or -E is the path whatever bytes it holds.
+// that follows a bare --env or -E is the path whatever bytes it holds. The scan
+// ends at an element "--" (other than that path): what follows it is a value
+// of the command, often an untrusted one, and must never name a file to load.
 std::optional<std::string> find_env_path(int argc, const char* const* argv);
 
 // One NAME=VALUE line result.

@@ -18,6 +18,7 @@
 #include "api/error.hpp"
 #include "api/http.hpp"
 #include "api/output.hpp"
+#include "base/terminate.hpp"
 #include "cli/cli.hpp"
 #include "dispatch/run.hpp"
 #include "env_file.hpp"
@@ -27,37 +28,18 @@ namespace {
 using namespace quarnel;
 
 // Standard streams that are closed are opened on /dev/null, so that no file the
-// program opens later takes their place; SIGPIPE is ignored, so a write to a
-// closed pipe fails with EPIPE and is reported instead of killing the process.
+// program opens later takes their place. SIGPIPE and SIGXFSZ are ignored, so
+// that a write to a closed pipe (EPIPE) or past the file size limit (EFBIG)
+// fails and is reported instead of killing the process.
 void prepare_process() {
     for (int fd = 0; fd <= 2; ++fd) {
         if (::fcntl(fd, F_GETFD) == -1 && ::open("/dev/null", O_RDWR) != fd) std::abort();
     }
     std::signal(SIGPIPE, SIG_IGN);
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 [[noreturn]] void finish(int status) { std::_Exit(status); }
-
-// Running out of memory ends the run like any failed command: one line on
-// standard error (written without allocating) and status 1.
-[[noreturn]] void out_of_memory() {
-    write_stderr("memory allocation failed\n");
-    finish(1);
-}
-
-// A std::bad_alloc that cannot reach main (thrown through a noexcept
-// function or a destructor) ends up here instead of aborting.
-[[noreturn]] void on_terminate() {
-    if (const std::exception_ptr error = std::current_exception()) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::bad_alloc&) {
-            out_of_memory();
-        } catch (...) {
-        }
-    }
-    std::abort();
-}
 
 void load_env_file(int argc, char** argv) {
     const auto path = env_file::find_env_path(argc, argv);
@@ -107,11 +89,12 @@ void set_up_http() {
 // The C++ runtime's default terminate handler, replaced: the runtime's own
 // one names the exception's type through its demangler, which would be linked
 // into the program (about 40 KB of code and 3 KB of tables relocated at every
-// start) for a message nobody here needs.
-void __gnu_cxx::__verbose_terminate_handler() { on_terminate(); }
+// start) for a message nobody here needs. Ours names the exception by its
+// message (see base/terminate.hpp).
+void __gnu_cxx::__verbose_terminate_handler() { terminate_handler(); }
 
 int main(int argc, char** argv) {
-    std::set_terminate(on_terminate);
+    std::set_terminate(terminate_handler);
     try {
         prepare_process();
         load_env_file(argc, argv);
@@ -124,7 +107,7 @@ int main(int argc, char** argv) {
             finish(1);
         }
     } catch (const std::bad_alloc&) {
-        out_of_memory();
+        exit_out_of_memory();
     }
     return 0;
 }

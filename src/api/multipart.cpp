@@ -28,11 +28,20 @@ std::string random_boundary() {
     return boundary;
 }
 
-std::string escape_quoted(std::string_view text) {
+// A file name between the double quotes of a part header. A line break in it
+// would end the header line and let the name forge header lines of its own,
+// so CR and LF are written as %0D and %0A, as browsers send them.
+std::string escape_file_name(std::string_view text) {
     std::string escaped;
     for (const char c : text) {
-        if (c == '\\' || c == '"' || c == '\r' || c == '\n') escaped += '\\';
-        escaped += c;
+        if (c == '\r') {
+            escaped += "%0D";
+        } else if (c == '\n') {
+            escaped += "%0A";
+        } else {
+            if (c == '\\' || c == '"') escaped += '\\';
+            escaped += c;
+        }
     }
     return escaped;
 }
@@ -80,24 +89,22 @@ std::string_view take_quoted(std::string_view& text) {
     return quoted;
 }
 
+// One read of at most `size` bytes of a streamed file's content, which must
+// not end before `size`: never past the length the form was built with.
+std::size_t read_streamed(const StreamedFile& content, char* buffer, std::size_t size) {
+    std::size_t got = 0;
+    try {
+        got = read_some(content.file.get(), buffer, size);
+    } catch (AppError& error) {
+        throw AppError(content.read_failure, std::move(error));
+    }
+    if (got == 0) throw AppError(content.read_failure, AppError("the file became shorter while it was sent"));
+    return got;
+}
+
 }  // namespace
 
 MultipartForm::MultipartForm() : boundary_(random_boundary()) {}
-
-MultipartForm::~MultipartForm() {
-    for (const auto& segment : segments_) {
-        if (segment.fd >= 0) ::close(segment.fd);
-    }
-}
-
-MultipartForm::MultipartForm(MultipartForm&& other) noexcept
-    : boundary_(std::move(other.boundary_)),
-      segments_(std::move(other.segments_)),
-      finished_(other.finished_),
-      segment_(other.segment_),
-      offset_(other.offset_) {
-    other.segments_.clear();
-}
 
 std::optional<std::string> MultipartForm::normalize_media_type(std::string_view text) {
     const auto type = take_token(text);
@@ -124,7 +131,7 @@ std::optional<std::string> MultipartForm::normalize_media_type(std::string_view 
 }
 
 void MultipartForm::append_text(std::string_view text) {
-    if (segments_.empty() || segments_.back().fd >= 0) segments_.push_back({});
+    if (segments_.empty() || segments_.back().is_streamed()) segments_.push_back({});
     segments_.back().bytes.append(text);
     segments_.back().size = segments_.back().bytes.size();
 }
@@ -132,14 +139,15 @@ void MultipartForm::append_text(std::string_view text) {
 void MultipartForm::append_file_part_head(std::string_view name, std::string_view file_name,
                                           std::string_view media_type) {
     append_text("--" + boundary_ + "\r\nContent-Disposition: form-data; name=\"" + std::string(name) +
-                "\"; filename=\"" + escape_quoted(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
+                "\"; filename=\"" + escape_file_name(file_name) + "\"\r\nContent-Type: " + std::string(media_type) +
                 "\r\n\r\n");
 }
 
-void MultipartForm::add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
+void MultipartForm::add_file_part(std::string_view name, StreamedFile content, std::string_view file_name,
                                   std::string_view media_type) {
     append_file_part_head(name, file_name, media_type);
-    segments_.push_back({std::string(), fd, size});
+    const std::uint64_t size = content.size;
+    segments_.push_back({std::string(), std::move(content), size});
     append_text("\r\n");
 }
 
@@ -149,8 +157,8 @@ void MultipartForm::add_file_part(std::string_view name, std::string content, st
     // The content keeps a segment of its own, so that no later text is
     // appended to (and copies) it.
     const std::uint64_t size = content.size();
-    segments_.push_back({std::move(content), -1, size});
-    segments_.push_back({"\r\n", -1, 2});
+    segments_.push_back({std::move(content), {}, size});
+    segments_.push_back({"\r\n", {}, 2});
 }
 
 void MultipartForm::add_text_part(std::string_view name, std::string_view value) {
@@ -181,7 +189,9 @@ void MultipartForm::rewind() {
     segment_ = 0;
     offset_ = 0;
     for (const auto& segment : segments_) {
-        if (segment.fd >= 0 && ::lseek(segment.fd, 0, SEEK_SET) < 0) throw os_error(errno);
+        if (segment.is_streamed() && ::lseek(segment.file.file.get(), 0, SEEK_SET) < 0) {
+            throw AppError(segment.file.read_failure, os_error(errno));
+        }
     }
 }
 
@@ -190,25 +200,19 @@ std::size_t MultipartForm::read(char* buffer, std::size_t capacity) {
         const Segment& segment = segments_[segment_];
         const std::uint64_t left = segment.size - offset_;
         if (left == 0) {
-            if (segment.fd >= 0) {
-                char extra = 0;
-                const ssize_t more = ::read(segment.fd, &extra, 1);
-                if (more > 0) throw AppError("upload file grew while it was being sent");
-            }
             ++segment_;
             offset_ = 0;
             continue;
         }
         const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(left, capacity));
-        if (segment.fd < 0) {
-            segment.bytes.copy(buffer, want, static_cast<std::size_t>(offset_));
-            offset_ += want;
-            return want;
+        if (segment.is_streamed()) {
+            const std::size_t got = read_streamed(segment.file, buffer, want);
+            offset_ += got;
+            return got;
         }
-        const std::size_t got = read_some(segment.fd, buffer, want);
-        if (got == 0) throw AppError("upload file shrank while it was being sent");
-        offset_ += got;
-        return got;
+        segment.bytes.copy(buffer, want, static_cast<std::size_t>(offset_));
+        offset_ += want;
+        return want;
     }
     return 0;
 }

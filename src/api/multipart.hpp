@@ -14,14 +14,25 @@
 #include <vector>
 
 #include "api/http.hpp"
+#include "base/fd.hpp"
 
 namespace quarnel::api {
+
+// A file part's content read from its open file while the body is sent: the
+// first `size` bytes, its length when the form was built. What the file gains
+// meanwhile is not sent (a log that grows uploads as it was); a read that
+// fails, or that finds the file shorter, ends the request with
+// `read_failure` over the cause, before the body is complete.
+struct StreamedFile {
+    FileDescriptor file;
+    std::uint64_t size = 0;
+    std::string read_failure;
+};
 
 class MultipartForm {
 public:
     MultipartForm();
-    ~MultipartForm();
-    MultipartForm(MultipartForm&& other) noexcept;
+    MultipartForm(MultipartForm&& other) noexcept = default;
     MultipartForm& operator=(MultipartForm&&) = delete;
     MultipartForm(const MultipartForm&) = delete;
 
@@ -29,9 +40,9 @@ public:
     // text is not a media type ("type/subtype" with optional parameters).
     static std::optional<std::string> normalize_media_type(std::string_view text);
 
-    // A part whose content is the whole of the open file `fd` (taken over), of
-    // `size` bytes. `media_type` must already be normalized.
-    void add_file_part(std::string_view name, int fd, std::uint64_t size, std::string_view file_name,
+    // A part whose content is read from `content` while it is sent.
+    // `media_type` must already be normalized.
+    void add_file_part(std::string_view name, StreamedFile content, std::string_view file_name,
                        std::string_view media_type);
     // A file part whose content is held in memory.
     void add_file_part(std::string_view name, std::string content, std::string_view file_name,
@@ -41,15 +52,17 @@ public:
     const std::string& boundary() const { return boundary_; }
     std::uint64_t content_length() const;
 
-    // The body as a stream for the transport; it fails the request when a file
-    // is shorter or longer than it was when it was added.
+    // The body as a stream for the transport; a streamed file's read failure
+    // fails the request (see StreamedFile).
     http::StreamedBody stream();
 
 private:
     struct Segment {
-        std::string bytes;  // text of the form, or empty for a file's content
-        int fd = -1;
+        std::string bytes;  // text of the form, or a file's content held in memory
+        StreamedFile file;  // open for a file's content read while it is sent
         std::uint64_t size = 0;
+
+        bool is_streamed() const { return file.file.is_open(); }
     };
 
     std::size_t read(char* buffer, std::size_t capacity);

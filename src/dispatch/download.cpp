@@ -65,10 +65,11 @@ public:
         else pending_.append(bytes);
     }
 
-    void copy_to(int fd) {
-        flush();
-        copy_all(file_.get(), 0, fd);
-    }
+    // Writes the pieces still gathered: the spool then holds the whole body,
+    // and a failure to write it shows before any destination is touched.
+    void finish() { flush(); }
+
+    void copy_to(int fd) { copy_all(file_.get(), 0, fd); }
 
 private:
     static constexpr std::size_t kWriteSize = 256 * 1024;
@@ -125,7 +126,9 @@ Spool download(api::ApiClient& client, std::string_view path) {
     const bool complete = result.body_complete;
     if (!is_success(sink.status())) api::fail_with_status({sink.status(), std::move(sink.error_body()), complete});
     if (!complete) throw err_read_response_body();
-    return sink.take_spool();
+    Spool spool = sink.take_spool();
+    spool.finish();
+    return spool;
 }
 
 }  // namespace

@@ -43,12 +43,11 @@ constexpr std::string_view kSelectOneTarget =
 // whole costs memory and time (a fresh page of memory for every 4 KiB).
 constexpr std::uint64_t kReadWholeLimit = 1024 * 1024;
 
-// The upload's content: the bytes read, or an open file and its size.
+// The upload's content: the bytes read, or the open file to stream.
 struct UploadFile {
     std::string file_name;
     std::string bytes;
-    FileDescriptor file;  // open when streamed
-    std::uint64_t size = 0;
+    std::optional<api::StreamedFile> streamed;
 };
 
 std::string shown_path(const std::filesystem::path& path) { return decode_utf8_lossy(path.native()); }
@@ -74,8 +73,8 @@ std::string upload_file_name(const std::filesystem::path& path) {
     return std::string(components.back());
 }
 
-AppError read_failure(const std::filesystem::path& path, AppError cause) {
-    return AppError("failed to read upload file '" + shown_path(path) + "'", std::move(cause));
+std::string read_failure_message(const std::filesystem::path& path) {
+    return "failed to read upload file '" + shown_path(path) + "'";
 }
 
 // Opens the file at the path as typed. A small file, or one that is not a
@@ -90,11 +89,13 @@ UploadFile read_upload_file(const std::filesystem::path& path) {
         if (::fstat(file.get(), &info) != 0) throw os_error(errno);
         if (S_ISDIR(info.st_mode)) throw os_error(EISDIR);
         const auto size = static_cast<std::uint64_t>(info.st_size);
-        if (S_ISREG(info.st_mode) && size > kReadWholeLimit) return {std::move(file_name), {}, std::move(file), size};
+        if (S_ISREG(info.st_mode) && size > kReadWholeLimit) {
+            return {std::move(file_name), {}, api::StreamedFile{std::move(file), size, read_failure_message(path)}};
+        }
         const std::size_t expected_size = S_ISREG(info.st_mode) ? static_cast<std::size_t>(size) : 0;
-        return {std::move(file_name), read_all(file.get(), expected_size), FileDescriptor(), 0};
+        return {std::move(file_name), read_all(file.get(), expected_size), std::nullopt};
     } catch (AppError& error) {
-        throw read_failure(path, std::move(error));
+        throw AppError(read_failure_message(path), std::move(error));
     }
 }
 
@@ -152,8 +153,8 @@ void execute(ApiClient& client, const cli::CreateFileUpload& command) {
     const auto media_type = api::MultipartForm::normalize_media_type(content_type);
     if (!media_type) throw err_invalid_content_type(content_type, kBuilderError);
     api::MultipartForm form;
-    if (upload.file.is_open()) {
-        form.add_file_part("file", upload.file.release(), upload.size, upload.file_name, *media_type);
+    if (upload.streamed) {
+        form.add_file_part("file", std::move(*upload.streamed), upload.file_name, *media_type);
     } else {
         form.add_file_part("file", std::move(upload.bytes), upload.file_name, *media_type);
     }

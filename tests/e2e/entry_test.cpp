@@ -120,16 +120,60 @@ const std::string kBadLine = "Error parsing line: 'a b', error at line index: 2\
 INSTANTIATE_TEST_SUITE_P(
     Table, EnvFileFailure,
     ::testing::Values(
-        EnvFileRow{"missing_file", {"--env", "{dir}/missing.env", "get-self"}, kMissingFile},
-        EnvFileRow{"missing_file_before_help", {"--env", "{dir}/missing.env", "--help"}, kMissingFile},
-        EnvFileRow{"empty_name", {"--env=", "get-self"}, kMissingFile},
-        EnvFileRow{"line_that_does_not_parse", {"-E{dir}/bad.env", "get-self"}, kBadLine},
+        EnvFileRow{.name = "missing_file", .args = {"--env", "{dir}/missing.env", "get-self"}, .err = kMissingFile},
+        EnvFileRow{.name = "missing_file_before_help",
+                   .args = {"--env", "{dir}/missing.env", "--help"},
+                   .err = kMissingFile},
+        EnvFileRow{.name = "empty_name", .args = {"--env=", "get-self"}, .err = kMissingFile},
+        EnvFileRow{.name = "line_that_does_not_parse", .args = {"-E{dir}/bad.env", "get-self"}, .err = kBadLine},
         // The first faulty line is the one reported, whatever comes after it.
-        EnvFileRow{"first_faulty_line_reported", {"--env", "{dir}/bad-then-not-utf8.env", "get-self"}, kBadLine},
+        EnvFileRow{.name = "first_faulty_line_reported",
+                   .args = {"--env", "{dir}/bad-then-not-utf8.env", "get-self"},
+                   .err = kBadLine},
         // Reading is bounded: an endless line ends with an error at once.
-        EnvFileRow{"endless_line", {"--env", "/dev/zero", "get-self"},
-                   "env file '/dev/zero': line 1 is longer than 1 MiB\n"}),
+        EnvFileRow{.name = "endless_line",
+                   .args = {"--env", "/dev/zero", "get-self"},
+                   .err = "env file '/dev/zero': line 1 is longer than 1 MiB\n"}),
     row_name);
+
+// Where the pre-scan finds the env file. The rows run in a folder that holds
+// bad.env, a file whose line does not parse: loading it fails the command.
+std::vector<Row> env_scan_rows() {
+    const std::string user = R"({"username":"alice"})";
+    return {
+        // Values after "--" are the command's, whatever they look like.
+        {.name = "joined_short_form_after_double_dash_is_a_value",
+         .args = {"get-user", "--", "-Ebad.env"},
+         .answers = {{200, user}},
+         .requests = {{"GET", "/v1/users/-Ebad.env"}},
+         .out = user + "\n"},
+        {.name = "joined_long_form_after_double_dash_is_a_value",
+         .args = {"get-user", "--", "--env=bad.env"},
+         .answers = {{200, user}},
+         .requests = {{"GET", "/v1/users/--env%3Dbad.env"}},
+         .out = user + "\n"},
+        // "--" as the value of --env is the file's name.
+        {.name = "double_dash_after_env_names_the_file",
+         .args = {"--env", "--", "get-self"},
+         .err = kMissingFile,
+         .status = 1},
+        // After the subcommand the file is still loaded before the line is parsed.
+        {.name = "env_after_the_subcommand_is_loaded",
+         .args = {"get-self", "--env", "bad.env"},
+         .err = kBadLine,
+         .status = 1},
+    };
+}
+
+class EnvFileScan : public ::testing::TestWithParam<Row> {};
+
+TEST_P(EnvFileScan, Row) {
+    const TempDir dir;
+    dir.write("bad.env", "KEY=a b\n");
+    check_row(GetParam(), dir.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EnvFileScan, ::testing::ValuesIn(env_scan_rows()), row_name);
 
 // Random bytes fail on their first line (not UTF-8, or seldom a line that
 // does not parse) instead of being read until memory runs out.

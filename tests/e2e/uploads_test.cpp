@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -43,165 +44,106 @@ const Answer kOk{200, R"({"ok":true})"};
 std::vector<Row> upload_rows() {
     const std::string repo = "/v1/users/alice/repos/website";
     return {
-        {"list_of_a_team_repo",
-         {"list-file-uploads", "teams/platform/website"},
-         std::nullopt,
-         {kOk},
-         {{"GET", "/v1/teams/platform/repos/website/uploads", ""}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"list_of_a_bare_repo_with_paging",
-         {"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
-         std::nullopt,
-         {Answer{200, kSelf}, kOk},
-         {{"GET", "/v1/users/self", ""}, {"GET", repo + "/uploads?page=2&per_page=50", ""}},
-         "{\"ok\":true}\n",
-         "",
-         0},
+        {.name = "list_of_a_team_repo",
+         .args = {"list-file-uploads", "teams/platform/website"},
+         .answers = {kOk},
+         .requests = {{"GET", "/v1/teams/platform/repos/website/uploads"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "list_of_a_bare_repo_with_paging",
+         .args = {"list-file-uploads", "website", "--page", "2", "--per-page", "50"},
+         .answers = {Answer{200, kSelf}, kOk},
+         .requests = {{"GET", "/v1/users/self"}, {"GET", repo + "/uploads?page=2&per_page=50"}},
+         .out = "{\"ok\":true}\n"},
         // The uuid positional is not checked; it goes into the path as one segment.
-        {"get_id_not_checked",
-         {"get-file-upload", "alice/website", "not-a-uuid"},
-         std::nullopt,
-         {kOk},
-         {{"GET", repo + "/uploads/not-a-uuid", ""}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"get_id_is_one_path_segment",
-         {"get-file-upload", "alice/website", "../x y"},
-         std::nullopt,
-         {kOk},
-         {{"GET", repo + "/uploads/..%2Fx%20y", ""}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"get_id_that_is_a_dot_segment",
-         {"get-file-upload", "alice/website", ".."}, std::nullopt, {}, {}, "", "invalid path segment '..'\n", 1},
-        {"get_missing_upload",
-         {"get-file-upload", "alice/website", kUuid},
-         std::nullopt,
-         {Answer{404, R"({"error":"gone"})"}},
-         {{"GET", repo + "/uploads/" + kUuid, ""}},
-         "",
-         "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n",
-         1},
-        {"update_without_options_sends_an_empty_object",
-         {"update-file-upload", "alice/website", kUuid},
-         std::nullopt,
-         {kOk},
-         {{"PUT", repo + "/uploads/" + kUuid, "{}"}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"update_empty_description",
-         {"update-file-upload", "alice/website", kUuid, "--description", ""},
-         std::nullopt,
-         {kOk},
-         {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"delete",
-         {"delete-file-upload", "alice/website", kUuid},
-         std::nullopt,
-         {Answer{204, ""}},
-         {{"DELETE", repo + "/uploads/" + kUuid, ""}},
-         "",
-         "",
-         0},
-        {"attach_to_a_thread_uuid_in_simple_form",
-         {"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
-         std::nullopt,
-         {kOk},
-         {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"attach_to_a_reply",
-         {"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
-         std::nullopt,
-         {kOk},
-         {{"POST", repo + "/threads/42/replies/3/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"attach_to_a_negative_pull",
-         {"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
-         std::nullopt,
-         {kOk},
-         {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
-         "{\"ok\":true}\n",
-         "",
-         0},
-        {"detach_from_a_review_braced_and_urn_forms",
-         {"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
-          "--upload", std::string("urn:uuid:") + kUuid},
-         std::nullopt,
-         {Answer{204, ""}},
-         {{"DELETE", repo + "/pulls/17/reviews/6ba7b810-9dad-11d1-80b4-00c04fd430c8/attachments/" + kUuid, ""}},
-         "",
-         "",
-         0},
-        {"detach_from_a_thread",
-         {"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
-         std::nullopt,
-         {Answer{204, ""}},
-         {{"DELETE", repo + "/threads/7/attachments/" + kUuid, ""}},
-         "",
-         "",
-         0},
+        {.name = "get_id_not_checked",
+         .args = {"get-file-upload", "alice/website", "not-a-uuid"},
+         .answers = {kOk},
+         .requests = {{"GET", repo + "/uploads/not-a-uuid"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "get_id_is_one_path_segment",
+         .args = {"get-file-upload", "alice/website", "../x y"},
+         .answers = {kOk},
+         .requests = {{"GET", repo + "/uploads/..%2Fx%20y"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "get_id_that_is_a_dot_segment",
+         .args = {"get-file-upload", "alice/website", ".."},
+         .err = "invalid path segment '..'\n",
+         .status = 1},
+        {.name = "get_missing_upload",
+         .args = {"get-file-upload", "alice/website", kUuid},
+         .answers = {Answer{404, R"({"error":"gone"})"}},
+         .requests = {{"GET", repo + "/uploads/" + kUuid}},
+         .err = "{\"error\":\"gone\"}\nrequest failed with status 404 Not Found\n",
+         .status = 1},
+        {.name = "update_without_options_sends_an_empty_object",
+         .args = {"update-file-upload", "alice/website", kUuid},
+         .answers = {kOk},
+         .requests = {{"PUT", repo + "/uploads/" + kUuid, "{}"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "update_empty_description",
+         .args = {"update-file-upload", "alice/website", kUuid, "--description", ""},
+         .answers = {kOk},
+         .requests = {{"PUT", repo + "/uploads/" + kUuid, R"({"description":""})"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "delete",
+         .args = {"delete-file-upload", "alice/website", kUuid},
+         .answers = {Answer{204, ""}},
+         .requests = {{"DELETE", repo + "/uploads/" + kUuid}}},
+        {.name = "attach_to_a_thread_uuid_in_simple_form",
+         .args = {"attach-file", "alice/website", "--thread", "42", "--upload", "550E8400E29B41D4A716446655440000"},
+         .answers = {kOk},
+         .requests = {{"POST", repo + "/threads/42/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "attach_to_a_reply",
+         .args = {"attach-file", "alice/website", "--thread", "42", "--reply", "3", "--upload", kUuid},
+         .answers = {kOk},
+         .requests = {{"POST", repo + "/threads/42/replies/3/attachments",
+                       std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "attach_to_a_negative_pull",
+         .args = {"attach-file", "alice/website", "--pull=-17", "--upload", kUuid},
+         .answers = {kOk},
+         .requests = {{"POST", repo + "/pulls/-17/attachments", std::string(R"({"upload_uuid":")") + kUuid + "\"}"}},
+         .out = "{\"ok\":true}\n"},
+        {.name = "detach_from_a_review_braced_and_urn_forms",
+         .args = {"detach-file", "alice/website", "--pull", "17", "--review", "{6BA7B810-9DAD-11D1-80B4-00C04FD430C8}",
+                  "--upload", std::string("urn:uuid:") + kUuid},
+         .answers = {Answer{204, ""}},
+         .requests = {{"DELETE", repo + "/pulls/17/reviews/6ba7b810-9dad-11d1-80b4-00c04fd430c8/attachments/" + kUuid}}},
+        {.name = "detach_from_a_thread",
+         .args = {"detach-file", "alice/website", "--thread", "7", "--upload", kUuid},
+         .answers = {Answer{204, ""}},
+         .requests = {{"DELETE", repo + "/threads/7/attachments/" + kUuid}}},
         // The target is examined after the repo, then the review, then the upload.
-        {"target_examined_after_the_repo",
-         {"attach-file", "website", "--upload", "bad"},
-         std::nullopt,
-         {Answer{200, kSelf}},
-         {{"GET", "/v1/users/self", ""}},
-         "",
-         kSelectTarget,
-         1},
-        {"review_examined_before_the_upload",
-         {"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
-         std::nullopt,
-         {},
-         {},
-         "",
-         "invalid review UUID 'bad'\n",
-         1},
-        {"upload_uuid_not_a_uuid",
-         {"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
-         std::nullopt,
-         {},
-         {},
-         "",
-         "invalid upload UUID 'a1b2c3d4-...'\n",
-         1},
-        {"upload_uuid_urn_of_the_simple_form",
-         {"attach-file", "alice/website", "--thread", "1", "--upload", "urn:uuid:550e8400e29b41d4a716446655440000"},
-         std::nullopt,
-         {},
-         {},
-         "",
-         "invalid upload UUID 'urn:uuid:550e8400e29b41d4a716446655440000'\n",
-         1},
-        {"review_uuid_urn_of_the_simple_form",
-         {"detach-file", "alice/website", "--pull", "1", "--review", "urn:uuid:6BA7B8109DAD11D180B400C04FD430C8",
-          "--upload", kUuid},
-         std::nullopt,
-         {},
-         {},
-         "",
-         "invalid review UUID 'urn:uuid:6BA7B8109DAD11D180B400C04FD430C8'\n",
-         1},
-        {"repo_locator_with_a_space",
-         {"get-file-upload", "alice website", kUuid},
-         std::nullopt,
-         {},
-         {},
-         "",
-         "invalid repo locator 'alice website', expected 'teams/<team_slug>/<repo_slug>', "
-         "'<username>/<repo_slug>', or '<repo_slug>'\n",
-         1},
+        {.name = "target_examined_after_the_repo",
+         .args = {"attach-file", "website", "--upload", "bad"},
+         .answers = {Answer{200, kSelf}},
+         .requests = {{"GET", "/v1/users/self"}},
+         .err = kSelectTarget,
+         .status = 1},
+        {.name = "review_examined_before_the_upload",
+         .args = {"attach-file", "alice/website", "--pull", "1", "--review", "bad", "--upload", "worse"},
+         .err = "invalid review UUID 'bad'\n",
+         .status = 1},
+        {.name = "upload_uuid_not_a_uuid",
+         .args = {"detach-file", "alice/website", "--thread", "1", "--upload", "a1b2c3d4-..."},
+         .err = "invalid upload UUID 'a1b2c3d4-...'\n",
+         .status = 1},
+        {.name = "upload_uuid_urn_of_the_simple_form",
+         .args = {"attach-file", "alice/website", "--thread", "1", "--upload",
+                  "urn:uuid:550e8400e29b41d4a716446655440000"},
+         .err = "invalid upload UUID 'urn:uuid:550e8400e29b41d4a716446655440000'\n",
+         .status = 1},
+        {.name = "review_uuid_urn_of_the_simple_form",
+         .args = {"detach-file", "alice/website", "--pull", "1", "--review", "urn:uuid:6BA7B8109DAD11D180B400C04FD430C8",
+                  "--upload", kUuid},
+         .err = "invalid review UUID 'urn:uuid:6BA7B8109DAD11D180B400C04FD430C8'\n",
+         .status = 1},
+        {.name = "repo_locator_with_a_space",
+         .args = {"get-file-upload", "alice website", kUuid},
+         .err = "invalid repo locator 'alice website', expected 'teams/<team_slug>/<repo_slug>', "
+                "'<username>/<repo_slug>', or '<repo_slug>'\n",
+         .status = 1},
         // what the parser refuses: missing arguments and mixed targets
         refused("create_needs_a_file", {"create-file-upload", "website"}),
         refused("get_needs_an_upload", {"get-file-upload", "website"}),
@@ -306,26 +248,53 @@ const std::string kBinary("\x00\xff\r\n--\x01", 7);
 INSTANTIATE_TEST_SUITE_P(
     Table, CreateFileUpload,
     ::testing::Values(
-        UploadRow{"defaults", "report.pdf", "%PDF-1.7 body", {}, "application/octet-stream", "-",
-                  "application/octet-stream", "report.pdf"},
-        UploadRow{"binary_content_empty_description_and_a_parameter",
-                  "notes.txt",
-                  kBinary,
-                  {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
-                  "text/plain; charset=UTF-8",
-                  "",
-                  "Text/Plain; Charset=UTF-8",
-                  "notes.txt"},
-        UploadRow{"empty_file_and_empty_parameters", "empty.txt", "", {"--content-type", "text/plain;;"},
-                  "text/plain", "-", "text/plain;;", "empty.txt"},
-        UploadRow{"quote_and_backslash_escaped_in_the_file_name",
-                  "we\"ird\\name.png",
-                  "",
-                  {"--description", "Build log", "--content-type", "Image/PNG"},
-                  "image/png",
-                  "Build log",
-                  "Image/PNG",
-                  "we\\\"ird\\\\name.png"}),
+        UploadRow{.name = "defaults",
+                  .file_name = "report.pdf",
+                  .content = "%PDF-1.7 body",
+                  .type = "application/octet-stream",
+                  .description = "-",
+                  .content_type = "application/octet-stream",
+                  .escaped_name = "report.pdf"},
+        UploadRow{.name = "binary_content_empty_description_and_a_parameter",
+                  .file_name = "notes.txt",
+                  .content = kBinary,
+                  .options = {"--description", "", "--content-type", "Text/Plain; Charset=UTF-8"},
+                  .type = "text/plain; charset=UTF-8",
+                  .description = "",
+                  .content_type = "Text/Plain; Charset=UTF-8",
+                  .escaped_name = "notes.txt"},
+        UploadRow{.name = "empty_file_and_empty_parameters",
+                  .file_name = "empty.txt",
+                  .content = "",
+                  .options = {"--content-type", "text/plain;;"},
+                  .type = "text/plain",
+                  .description = "-",
+                  .content_type = "text/plain;;",
+                  .escaped_name = "empty.txt"},
+        UploadRow{.name = "quote_and_backslash_escaped_in_the_file_name",
+                  .file_name = "we\"ird\\name.png",
+                  .content = "",
+                  .options = {"--description", "Build log", "--content-type", "Image/PNG"},
+                  .type = "image/png",
+                  .description = "Build log",
+                  .content_type = "Image/PNG",
+                  .escaped_name = "we\\\"ird\\\\name.png"},
+        // A line break would end the header line: the rest of the name could
+        // forge header lines. CR and LF go as %0D and %0A.
+        UploadRow{.name = "line_breaks_in_the_file_name_cannot_forge_header_lines",
+                  .file_name = "a\r\nX-Forged: yes\r\n.txt",
+                  .content = "<p>",
+                  .type = "application/octet-stream",
+                  .description = "-",
+                  .content_type = "application/octet-stream",
+                  .escaped_name = "a%0D%0AX-Forged: yes%0D%0A.txt"},
+        UploadRow{.name = "line_breaks_beside_escaped_characters_in_the_file_name",
+                  .file_name = "q\\\r\"\n.txt",
+                  .content = "x",
+                  .type = "application/octet-stream",
+                  .description = "-",
+                  .content_type = "application/octet-stream",
+                  .escaped_name = "q\\\\%0D\\\"%0A.txt"}),
     row_name);
 
 // Each upload draws a boundary of its own.
@@ -564,6 +533,7 @@ struct TargetRow {
     mode_t file_mode = 0644;
     bool body_breaks_off = false;
     bool unprivileged = true;  // run as kUser (needs root and setpriv)
+    std::optional<std::uint64_t> file_size_limit{};  // of the program, in bytes
     int status = 0;
     std::string out{};
     std::string err{};
@@ -620,6 +590,13 @@ const std::vector<TargetRow> kTargetRows = {
      .unprivileged = false,
      .status = 1,
      .err = kBodyBrokeOff},
+    // A write past the file size limit fails like any other, and is reported.
+    {.name = "file_size_limit_below_the_body_fails_the_write_and_keeps_the_file",
+     .unprivileged = false,
+     .file_size_limit = 4,
+     .status = 1,
+     .err = "cannot write the download's temporary file in '/tmp': File too large (os error 27)\n",
+     .content_after = kOldContent},
     // A device that refuses every write shows whether a write was tried.
     {.name = "device_is_written_once_the_body_is_complete",
      .target = Target::Path,
@@ -674,8 +651,9 @@ TEST_P(DownloadTargets, BehaveAsCreateAndTruncateOnceTheBodyIsComplete) {
     ::stat(target.c_str(), &before);
 
     RawServer server({row.body_breaks_off ? broken_download() : complete_download()});
-    const RunResult result =
-        run_cli(download_args(output), {.env = api_env(server.base_url()), .launcher = launcher});
+    const RunResult result = run_cli(
+        download_args(output),
+        {.env = api_env(server.base_url()), .launcher = launcher, .file_size_limit = row.file_size_limit});
     EXPECT_EQ(result.status, row.status);
     EXPECT_EQ(result.out, row.out);
     EXPECT_EQ(result.err, row.err);
@@ -760,7 +738,8 @@ TEST_P(DownloadStoppedByASignal, LeavesNothingBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadStoppedByASignal,
-                         ::testing::Values(SignalRow{"sigint", SIGINT}, SignalRow{"sigterm", SIGTERM}), row_name);
+                         ::testing::Values(SignalRow{.name = "sigint", .number = SIGINT},
+                                           SignalRow{.name = "sigterm", .number = SIGTERM}), row_name);
 
 TEST(UploadsFamily, DownloadSpoolsInTmpWhenTmpdirCannotTakeIt) {
     RawServer server({complete_download()});
@@ -801,7 +780,8 @@ TEST_P(DownloadWithNoFolderForItsSpool, SaysSoAndTouchesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadWithNoFolderForItsSpool,
-                         ::testing::Values(SpoolRow{"to_standard_output", false}, SpoolRow{"to_a_file", true}),
+                         ::testing::Values(SpoolRow{.name = "to_standard_output", .to_file = false},
+                                           SpoolRow{.name = "to_a_file", .to_file = true}),
                          row_name);
 
 TEST(UploadsFamily, DownloadWhoseSpoolFillsItsFolderSaysWhere) {
@@ -892,19 +872,71 @@ INSTANTIATE_TEST_SUITE_P(
         UploadContentRow{.name = "large_regular_file_streamed", .content = patterned_bytes(kStreamedSize)}),
     row_name);
 
-TEST(UploadsFamily, CreateFileUploadFailsWhenAStreamedFileShrinksWhileItIsSent) {
-    // Far larger than the socket buffers, so that most of it is still to be
-    // read when the server empties it.
-    TempDir dir;
+// A streamed upload file that changes while it is sent. What it held when the
+// request was built is what is sent; when it no longer holds that much, the
+// request is cut off before its body is complete and the command names the
+// file as typed. The file is sparse and far larger than the socket buffers,
+// so that most of it is still to be read when the server takes the head.
+constexpr std::uintmax_t kChangingFileSize = 30u << 20;
+
+struct ChangingFileRow {
+    std::string name;
+    std::function<void(const std::string& path)> change;  // once the request's head has arrived
+    int status = 0;
+    std::string err{};
+};
+
+void PrintTo(const ChangingFileRow& row, std::ostream* os) { *os << row.name; }
+
+class StreamedUploadFileChangingWhileSent : public ::testing::TestWithParam<ChangingFileRow> {};
+
+TEST_P(StreamedUploadFileChangingWhileSent, SendsTheLengthItHadWhenTheRequestWasBuilt) {
+    const ChangingFileRow& row = GetParam();
+    const TempDir dir;
     const std::string file = dir.write("upload.bin", "");
-    fs::resize_file(file, 64u << 20);
-    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { fs::resize_file(file, 0); }});
-    const RunResult result =
-        run_cli({"create-file-upload", "alice/website", "--file", file}, {.env = api_env(server.base_url())});
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, "upload file shrank while it was being sent\n");
+    fs::resize_file(file, kChangingFileSize);
+    RawServer server({http_reply(R"({"uuid":"u"})")}, {.on_request_head = [&] { row.change(file); }});
+    const RunResult result = run_cli({"create-file-upload", "alice/website", "--file", "./upload.bin"},
+                                     {.env = api_env(server.base_url()), .working_directory = dir.path()});
+    EXPECT_EQ(result.status, row.status);
+    EXPECT_EQ(result.out, row.status == 0 ? "{\"uuid\":\"u\"}\n" : "");
+    EXPECT_EQ(result.err, row.err);
+    const auto raw = server.wait_for_requests(1);
+    ASSERT_EQ(raw.size(), 1u);
+    const RawRequest upload(raw[0]);
+    const std::string boundary = upload.header("Content-Type").substr(30);
+    const std::string complete =
+        file_part(boundary, "upload.bin", "application/octet-stream", std::string(kChangingFileSize, '\0')) +
+        text_part(boundary, "content_type", "application/octet-stream") + "--" + boundary + "--\r\n";
+    EXPECT_EQ(upload.header("Content-Length"), std::to_string(complete.size()));
+    if (row.status == 0) {
+        EXPECT_EQ(upload.body.size(), complete.size());
+        EXPECT_TRUE(upload.body == complete);
+    } else {
+        EXPECT_LT(upload.body.size(), complete.size());
+        EXPECT_TRUE(complete.starts_with(upload.body));
+    }
 }
+
+const std::string kChangingFileFailure = "failed to read upload file './upload.bin'\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, StreamedUploadFileChangingWhileSent,
+    ::testing::Values(
+        // A log that is written to while it is sent.
+        ChangingFileRow{.name = "growing_file_sent_as_long_as_it_was",
+                        .change = [](const std::string& path) {
+                            std::ofstream(path, std::ios::binary | std::ios::app) << std::string(1024, 'x');
+                        }},
+        ChangingFileRow{.name = "file_cut_short_fails_naming_it",
+                        .change = [](const std::string& path) { fs::resize_file(path, 10u << 20); },
+                        .status = 1,
+                        .err = kChangingFileFailure},
+        ChangingFileRow{.name = "emptied_file_fails_naming_it",
+                        .change = [](const std::string& path) { fs::resize_file(path, 0); },
+                        .status = 1,
+                        .err = kChangingFileFailure}),
+    row_name);
 
 TEST(UploadsFamily, HelpShowsTheLongHelpText) {
     const RunResult result = run_cli({"create-file-upload", "--help"}, {});

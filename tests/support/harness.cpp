@@ -208,6 +208,12 @@ std::vector<std::string> RawServer::requests() const {
     return requests_;
 }
 
+std::vector<std::string> RawServer::wait_for_requests(std::size_t count) const {
+    std::unique_lock lock(mutex_);
+    recorded_.wait_for(lock, kHoldLimit, [&] { return requests_.size() >= count; });
+    return requests_;
+}
+
 std::size_t RawServer::connections() const {
     std::lock_guard lock(mutex_);
     return connections_.size();
@@ -232,14 +238,17 @@ RawReply RawServer::current_step() const {
 }
 
 void RawServer::record(std::string request) {
-    std::lock_guard lock(mutex_);
-    requests_.push_back(std::move(request));
-    ++next_step_;
-    // Only this thread closes the listening socket while the server runs.
-    if (options_.refuse_after_script && next_step_ == script_.size() && listen_fd_ >= 0) {
-        ::close(listen_fd_);
-        listen_fd_ = -1;
+    {
+        std::lock_guard lock(mutex_);
+        requests_.push_back(std::move(request));
+        ++next_step_;
+        // Only this thread closes the listening socket while the server runs.
+        if (options_.refuse_after_script && next_step_ == script_.size() && listen_fd_ >= 0) {
+            ::close(listen_fd_);
+            listen_fd_ = -1;
+        }
     }
+    recorded_.notify_all();
 }
 
 void RawServer::hold() {
@@ -363,6 +372,10 @@ RunResult run_cli(const std::vector<std::string>& args, const RunOptions& option
     if (options.address_space_limit) {
         argv_storage.insert(argv_storage.end(),
                             {kPrlimitPath, "--as=" + std::to_string(*options.address_space_limit), "--"});
+    }
+    if (options.file_size_limit) {
+        argv_storage.insert(argv_storage.end(),
+                            {kPrlimitPath, "--fsize=" + std::to_string(*options.file_size_limit), "--"});
     }
     argv_storage.push_back(QUARNEL_CLI_PATH);
     argv_storage.insert(argv_storage.end(), args.begin(), args.end());

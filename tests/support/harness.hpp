@@ -129,6 +129,10 @@ public:
     int port() const { return port_; }
     std::string base_url() const;
     std::vector<std::string> requests() const;  // each raw request: head and body
+    // The requests once `count` of them have arrived, or all that arrived
+    // within kHoldLimit: for a client that may end before the server has read
+    // all that it sent.
+    std::vector<std::string> wait_for_requests(std::size_t count) const;
     std::size_t connections() const;            // how many the client opened
     std::vector<ConnectionTimes> connection_times() const;
     // Ends the wait of every Then::CloseOnRelease step, this one and any to come.
@@ -149,6 +153,7 @@ private:
     std::thread thread_;
     mutable std::mutex mutex_;
     std::condition_variable released_or_stopping_;
+    mutable std::condition_variable recorded_;  // a request was recorded
     std::size_t next_step_ = 0;                 // guarded by mutex_
     std::vector<std::string> requests_;         // guarded by mutex_
     int connection_fd_ = -1;                    // guarded by mutex_
@@ -194,6 +199,7 @@ struct RunOptions {
     // Called while the program runs, each time its captured standard output
     // has grown, with all of that output so far.
     std::function<void(const std::string& out)> on_output;
+    std::optional<std::uint64_t> file_size_limit;  // in bytes, set with prlimit --fsize
 };
 
 // Runs quarnel-cli with `args` (without the program name).

@@ -424,7 +424,8 @@ TEST(ApiClientMultipart, WritesTheFormWithItsExactLengthAndFraming) {
     ::unlink(path);
     MultipartForm form;
     const std::string boundary = form.boundary();
-    form.add_file_part("file", fd, 4, "we\"ird\\name", *MultipartForm::normalize_media_type("Image/PNG"));
+    form.add_file_part("file", {FileDescriptor(fd), 4, "failed to read"}, "we\"ird\\name",
+                       *MultipartForm::normalize_media_type("Image/PNG"));
     form.add_text_part("content_type", "Image/PNG");
     EXPECT_EQ(capture([&] { client.post_multipart("file-uploads", std::move(form)); }).out, "{}\n");
     const auto requests = server.requests();

@@ -4,9 +4,7 @@
 #include <stdlib.h>
 
 #include <cstdlib>
-#include <filesystem>
 #include <functional>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -14,6 +12,7 @@
 #include <vector>
 
 #include "api/error.hpp"
+#include "support/harness.hpp"
 
 namespace quarnel::env_file {
 namespace {
@@ -24,7 +23,7 @@ using Pairs = std::vector<std::pair<std::string, std::string>>;
 // Names each parameterised case after its label.
 struct CaseLabel {
     template <typename Case>
-    std::string operator()(const testing::TestParamInfo<Case>& param_info) const {
+    std::string operator()(const ::testing::TestParamInfo<Case>& param_info) const {
         return param_info.param.label;
     }
 };
@@ -50,7 +49,7 @@ struct ParseCase {
     Pairs expected;
 };
 
-class ParseTest : public testing::TestWithParam<ParseCase> {};
+class ParseTest : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(ParseTest, YieldsEntriesInFileOrder) {
     EXPECT_EQ(parse_pairs(GetParam().text), GetParam().expected);
@@ -58,7 +57,7 @@ TEST_P(ParseTest, YieldsEntriesInFileOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Format, ParseTest,
-    testing::Values(
+    ::testing::Values(
         ParseCase{"plain", "A=abc", {{"A", "abc"}}},
         ParseCase{"blanks_around_line_and_equals", "  A \t=  abc \t", {{"A", "abc"}}},
         ParseCase{"name_characters", "_a.B9=x", {{"_a.B9", "x"}}},
@@ -98,7 +97,7 @@ struct ErrorCase {
     std::size_t index;
 };
 
-class ParseErrorTest : public testing::TestWithParam<ErrorCase> {};
+class ParseErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
 TEST_P(ParseErrorTest, ReportsTheLineAndIndexWithoutCause) {
     const ErrorCase& c = GetParam();
@@ -114,7 +113,7 @@ TEST_P(ParseErrorTest, ReportsTheLineAndIndexWithoutCause) {
 
 INSTANTIATE_TEST_SUITE_P(
     Format, ParseErrorTest,
-    testing::Values(
+    ::testing::Values(
         // Faults in the name or at "=": the whole line and the byte position.
         ErrorCase{"name_starts_with_digit", "1A=x", "1A=x", 0},
         ErrorCase{"bad_name_character", "  A-B=1", "  A-B=1", 3},
@@ -172,7 +171,7 @@ struct ArgsCase {
     std::optional<std::string> path;
 };
 
-class FindEnvPathTest : public testing::TestWithParam<ArgsCase> {};
+class FindEnvPathTest : public ::testing::TestWithParam<ArgsCase> {};
 
 TEST_P(FindEnvPathTest, FindsTheFirstEnvOption) {
     std::vector<const char*> argv = {"quarnel-cli"};
@@ -182,7 +181,7 @@ TEST_P(FindEnvPathTest, FindsTheFirstEnvOption) {
 
 INSTANTIATE_TEST_SUITE_P(
     Forms, FindEnvPathTest,
-    testing::Values(
+    ::testing::Values(
         ArgsCase{"long_separate", {"--env", "a.env", "get-self"}, "a.env"},
         ArgsCase{"short_separate", {"-E", "a.env", "get-self"}, "a.env"},
         ArgsCase{"long_joined", {"--env=a.env"}, "a.env"},
@@ -192,7 +191,14 @@ INSTANTIATE_TEST_SUITE_P(
         ArgsCase{"separate_empty", {"-E", ""}, ""},
         ArgsCase{"separate_value_may_look_like_option", {"--env", "-E", "b.env"}, "-E"},
         ArgsCase{"first_wins", {"-E", "a.env", "--env=b.env"}, "a.env"},
-        ArgsCase{"found_after_subcommand_and_double_dash", {"get-self", "--", "--env", "x.env"}, "x.env"},
+        ArgsCase{"found_after_the_subcommand", {"get-self", "--env", "x.env"}, "x.env"},
+        // What follows "--" is a positional value: it never names a file.
+        ArgsCase{"double_dash_ends_the_scan", {"get-self", "--", "--env", "x.env"}, std::nullopt},
+        ArgsCase{"double_dash_ends_the_scan_before_a_joined_form", {"get-user", "--", "-Ex.env"}, std::nullopt},
+        ArgsCase{"found_before_a_double_dash", {"-Ea.env", "--", "-Eb.env"}, "a.env"},
+        ArgsCase{"double_dash_taken_as_the_long_forms_path", {"--env", "--", "get-self"}, "--"},
+        ArgsCase{"double_dash_taken_as_the_short_forms_path", {"-E", "--", "-Eb.env"}, "--"},
+        ArgsCase{"longer_dashes_do_not_end_the_scan", {"---", "--x", "-Ea.env"}, "a.env"},
         ArgsCase{"long_last_gives_none", {"get-self", "--env"}, std::nullopt},
         ArgsCase{"short_last_gives_none", {"-E"}, std::nullopt},
         ArgsCase{"prefix_only_gives_none", {"--envx.env", "--envfile", "x"}, std::nullopt},
@@ -203,17 +209,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- load
 
-class LoadTest : public testing::Test {
+// The files go to a folder of the test's own under /tmp, wherever TMPDIR
+// points in the shell that runs the tests.
+class LoadTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (std::filesystem::temp_directory_path() / "env_file_test.XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        dir_ = pattern;
-    }
-
     void TearDown() override {
         for (const auto& name : names_) ::unsetenv(name.c_str());
-        std::filesystem::remove_all(dir_);
     }
 
     // A variable name of this test, removed from the environment afterwards.
@@ -223,11 +224,7 @@ protected:
         return names_.back();
     }
 
-    std::string write_file(const std::string& content) {
-        const std::string path = (dir_ / "test.env").string();
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
+    std::string write_file(const std::string& content) { return dir_.write("test.env", content); }
 
     static std::optional<std::string> environment(const std::string& name) {
         const char* value = std::getenv(name.c_str());
@@ -244,16 +241,16 @@ protected:
         return "(no error)";
     }
 
-    std::filesystem::path dir_;
+    const quarnel::testing::TempDir dir_;
     std::vector<std::string> names_;
 };
 
 TEST_F(LoadTest, OpenAndReadFailuresShowTheSystemTextTwice) {
     const std::string missing = "No such file or directory (os error 2)";
     const std::string directory = "Is a directory (os error 21)";
-    EXPECT_EQ(load_failure((dir_ / "missing.env").string()), missing + ": " + missing);
+    EXPECT_EQ(load_failure(dir_.path("missing.env")), missing + ": " + missing);
     EXPECT_EQ(load_failure(""), missing + ": " + missing);
-    EXPECT_EQ(load_failure(dir_.string()), directory + ": " + directory);
+    EXPECT_EQ(load_failure(dir_.path()), directory + ": " + directory);
 }
 
 TEST_F(LoadTest, TextThatIsNotUtf8FailsBeforeAnythingIsSet) {
@@ -279,7 +276,7 @@ struct BoundCase {
     std::string message;  // after "env file '<path>'"
 };
 
-class LoadBoundTest : public LoadTest, public testing::WithParamInterface<BoundCase> {};
+class LoadBoundTest : public LoadTest, public ::testing::WithParamInterface<BoundCase> {};
 
 constexpr std::size_t kMiB = 1024 * 1024;
 
@@ -297,11 +294,20 @@ TEST_P(LoadBoundTest, FailsNamingTheFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bounds, LoadBoundTest,
-    testing::Values(
+    ::testing::Values(
         BoundCase{"line_beyond_one_mib", [] { return "A=" + std::string(kMiB - 1, 'x') + "\n"; },
                   ": line 1 is longer than 1 MiB"},
         BoundCase{"last_line_beyond_one_mib", [] { return "A=1\n\n# " + std::string(kMiB, 'x'); },
                   ": line 3 is longer than 1 MiB"},
+        // The line end and the byte-order mark are not counted, but nothing more.
+        BoundCase{"crlf_line_beyond_one_mib", [] { return "A=1\r\nB=" + std::string(kMiB - 1, 'x') + "\r\n"; },
+                  ": line 2 is longer than 1 MiB"},
+        BoundCase{"first_line_after_byte_order_mark_beyond_one_mib",
+                  [] { return "\xEF\xBB\xBF" "A=" + std::string(kMiB - 1, 'x') + "\n"; },
+                  ": line 1 is longer than 1 MiB"},
+        // A carriage return without a line feed after it belongs to the line.
+        BoundCase{"last_line_ending_in_carriage_return_beyond_one_mib",
+                  [] { return "A=1\n# " + std::string(kMiB - 2, 'x') + "\r"; }, ": line 2 is longer than 1 MiB"},
         BoundCase{"file_beyond_sixteen_mib", [] { return repeated("# " + std::string(kMiB - 3, '-') + "\n", 17); },
                   " is larger than 16 MiB"},
         BoundCase{"value_beyond_one_mib_after_substitution",
@@ -328,6 +334,20 @@ TEST_F(LoadTest, LinesAndValuesUpToTheBoundsAreRead) {
                     "}\n"));
     EXPECT_EQ(environment(longest), value);
     EXPECT_EQ(environment(whole_name), half + half);
+}
+
+// A line may hold 1 MiB without its line end (CRLF too) and without the
+// byte-order mark of the first line.
+TEST_F(LoadTest, LineBoundLeavesOutTheLineEndAndTheByteOrderMark) {
+    const std::string crlf = variable("CRLF_LINE");
+    const std::string crlf_value(kMiB - crlf.size() - 1, 'c');
+    load(write_file(crlf + "=" + crlf_value + "\r\n"));
+    EXPECT_EQ(environment(crlf), crlf_value);
+
+    const std::string marked = variable("MARKED_LINE");
+    const std::string marked_value(kMiB - marked.size() - 1, 'm');
+    load(write_file("\xEF\xBB\xBF" + marked + "=" + marked_value + "\r\n"));
+    EXPECT_EQ(environment(marked), marked_value);
 }
 
 TEST_F(LoadTest, ParseFailureHasNoCause) {
