@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "support/certificates.hpp"
 #include "support/family_table.hpp"
 #include "support/harness.hpp"
 
@@ -336,6 +337,32 @@ TEST(Transport, EventStreamFollowsARedirectWithItsHeaders) {
     EXPECT_EQ(sent[2].target, "/v1/tail-events?scope=self");
     EXPECT_EQ(sent[2].header("last-event-id"), "7");
     EXPECT_EQ(sent[2].header("referer"), std::nullopt);
+}
+
+// A chain from http to https, within https, and back to http, served with a
+// certificate authority that the program trusts alone.
+TEST(Transport, NoRefererLeavesHttpsForHttp) {
+    const TempDir dir;
+    const auto certificates = make_test_certificates(dir);
+    if (!certificates) GTEST_SKIP() << "the openssl command cannot make certificates here";
+    const auto launcher = mount_namespace_launcher(trusting_only(*certificates));
+    if (!launcher) GTEST_SKIP() << "no mount namespace for the program's trusted certificates";
+    MockServer secure(certificates->certificate_file, certificates->key_file);
+    MockServer plain;
+    plain.script({redirect(307, secure.base_url() + "/v1/secure"), Answer{200, kMoved}});
+    secure.script({redirect(307, "/v1/still-secure"), redirect(302, plain.base_url() + "/v1/plain")});
+    const RunResult result = run_cli({"get-self"}, {.env = api_env(plain.base_url()), .launcher = *launcher});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kMoved + "\n");
+
+    const auto at_secure = secure.requests();
+    const auto at_plain = plain.requests();
+    ASSERT_EQ(at_secure.size(), 2u);
+    ASSERT_EQ(at_plain.size(), 2u);
+    EXPECT_EQ(at_secure[0].header_values("referer"), std::vector<std::string>{plain.base_url() + "/v1/users/self"});
+    EXPECT_EQ(at_secure[1].header_values("referer"), std::vector<std::string>{secure.base_url() + "/v1/secure"});
+    EXPECT_EQ(at_plain[1].target, "/v1/plain");
+    EXPECT_EQ(at_plain[1].header_values("referer"), std::vector<std::string>{});
 }
 
 // ---- https through a proxy --------------------------------------------------------

@@ -43,19 +43,23 @@ struct Answer {
 class MockServer {
 public:
     MockServer();
+    // Serves https with a certificate and its key (PEM files) instead.
+    MockServer(const std::string& certificate_file, const std::string& key_file);
     ~MockServer();
     MockServer(const MockServer&) = delete;
     MockServer& operator=(const MockServer&) = delete;
 
     int port() const { return port_; }
-    std::string base_url() const;  // "http://127.0.0.1:<port>"
+    std::string base_url() const;  // "http://127.0.0.1:<port>", or https
     void script(std::vector<Answer> answers);
     std::vector<RecordedRequest> requests() const;
 
 private:
+    MockServer(std::unique_ptr<httplib::Server> server, std::string scheme);
     void handle(const httplib::Request& request, httplib::Response& response);
 
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
