@@ -4,9 +4,11 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -25,7 +27,8 @@ namespace {
 // that do not parse start as fast as a program without them.
 struct CurlLibrary {
     curl_version_info_data* (*version_info)(CURLversion age);
-    CURLcode (*global_init)(long flags);
+    CURLcode (*global_init_mem)(long flags, curl_malloc_callback, curl_free_callback, curl_realloc_callback,
+                                curl_strdup_callback, curl_calloc_callback);
     CURL* (*easy_init)();
     CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
     CURLcode (*easy_perform)(CURL* handle);
@@ -55,7 +58,7 @@ bool resolve(void* library, const char* name, Function& function) {
 
 bool resolve_all(void* handle, CurlLibrary& library) {
     return resolve(handle, "curl_version_info", library.version_info) &&
-           resolve(handle, "curl_global_init", library.global_init) &&
+           resolve(handle, "curl_global_init_mem", library.global_init_mem) &&
            resolve(handle, "curl_easy_init", library.easy_init) &&
            resolve(handle, "curl_easy_setopt", library.easy_setopt) &&
            resolve(handle, "curl_easy_perform", library.easy_perform) &&
@@ -90,7 +93,26 @@ std::string missing_feature(const CurlLibrary& library) {
     return {};
 }
 
-// The library, loaded once; throws the reason it cannot be used.
+// libcurl reports its own size limits (a head line over 100 KB, a request
+// head over 1 MB) with the code of an allocation that failed. Its allocations
+// go through these functions, which count the ones that fail, so that memory
+// running out can be told from a limit of the library.
+std::atomic<std::uint64_t> failed_allocations{0};
+
+void* noted(void* block, bool asked_for_memory) {
+    if (!block && asked_for_memory) failed_allocations.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void* counted_malloc(std::size_t size) { return noted(std::malloc(size), size > 0); }
+void* counted_realloc(void* block, std::size_t size) { return noted(std::realloc(block, size), size > 0); }
+void* counted_calloc(std::size_t count, std::size_t size) {
+    return noted(std::calloc(count, size), count > 0 && size > 0);
+}
+char* counted_strdup(const char* text) { return static_cast<char*>(noted(::strdup(text), true)); }
+void release(void* block) { std::free(block); }
+
+// The library, loaded and initialised once; throws the reason it cannot be used.
 const CurlLibrary& curl() {
     static CurlLibrary library;
     static std::string failure;
@@ -106,6 +128,10 @@ const CurlLibrary& curl() {
             return;
         }
         failure = missing_feature(library);
+        if (!failure.empty()) return;
+        const CURLcode code = library.global_init_mem(CURL_GLOBAL_DEFAULT, &counted_malloc, &release,
+                                                      &counted_realloc, &counted_strdup, &counted_calloc);
+        if (code != CURLE_OK) failure = library.easy_strerror(code);
     });
     if (!failure.empty()) throw AppError(failure);
     return library;
@@ -149,6 +175,7 @@ public:
     }
 
     bool ok() const { return refused_ == CURLE_OK; }
+    bool refused(CURLoption option) const { return !ok() && refused_option_ == option; }
 
     // "CURLOPT_NAME: the library's text" of the first refused option.
     std::string failure() const {
@@ -352,8 +379,6 @@ struct Connection::Handle {
 
 void global_init() {
     const CurlLibrary& library = curl();
-    const CURLcode code = library.global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) throw AppError(library.easy_strerror(code));
     // Every option that each transfer sets must take effect in this build.
     CURL* probe = library.easy_init();
     if (!probe) throw AppError(kNoTransferHandle);
@@ -395,12 +420,20 @@ Result Connection::perform(const Request& request, ResponseSink& sink) {
     const HeaderList headers = header_list(request);
     options.set<CURLOPT_HTTPHEADER>(headers.get());
     if (!options.ok()) {
+        // The library takes URLs of up to 8,000,000 bytes: a longer one is a
+        // limit of the library, as a head line over its maximum is.
+        if (options.refused(CURLOPT_URL)) throw err_send_request(request.url, options.failure());
         throw err_build_request(request.url, options.failure());
     }
 
+    const std::uint64_t failed_before = failed_allocations.load(std::memory_order_relaxed);
     const CURLcode code = curl().easy_perform(handle);
     if (transfer.error) std::rethrow_exception(transfer.error);
-    if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
+    // Without an allocation that failed, this code is one of the library's
+    // size limits, and the transfer failed like any other.
+    if (code == CURLE_OUT_OF_MEMORY && failed_allocations.load(std::memory_order_relaxed) != failed_before) {
+        throw std::bad_alloc();
+    }
 
     if (!transfer.head_complete) {
         throw err_send_request(request.url, transfer.sends > 1 ? kNotSentAgain : describe(code, handle_->error_text));

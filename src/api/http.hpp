@@ -58,12 +58,14 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Sends the request once and feeds its answer to `sink`. When no complete
-    // answer head arrives (connection, proxy, TLS, writing the request), it
-    // throws AppError "error sending request for url (URL)", and "builder
-    // error for url (URL)" when the library refuses an option of the request;
-    // the library's own description is the cause. An exception thrown by the
-    // sink or the streamed body ends the transfer and is rethrown here; the
-    // library running out of memory throws std::bad_alloc.
+    // answer head arrives (connection, proxy, TLS, writing the request, a
+    // limit of the library such as a head line over 100 KB or a URL over
+    // 8,000,000 bytes), it throws AppError "error sending request for url
+    // (URL)", and "builder error for url (URL)" when the library refuses
+    // another option of the request; the library's own description is the
+    // cause. An exception thrown by the sink or the streamed body ends the
+    // transfer and is rethrown here; the library running out of memory
+    // throws std::bad_alloc.
     Result perform(const Request& request, ResponseSink& sink);
 
 private:

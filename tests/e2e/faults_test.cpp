@@ -62,6 +62,9 @@ TEST_P(RawAnswers, EndWithOneMessage) {
 const std::vector<std::string> kListPulls = {"list-pulls", "website"};  // looks up the user first
 const std::vector<std::string> kGetRepo = {"get-repo", "teams/platform/website"};
 
+// Longer than the 100 KB that the library takes of one line of a head.
+const std::string kOverlongLine(120'000, 'x');
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RawAnswers,
     ::testing::Values(
@@ -141,7 +144,25 @@ INSTANTIATE_TEST_SUITE_P(
                .reply = "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"username\":\"ann\"}",
                .status = 1,
                .err = kNotJson,
-               .args = kListPulls}),
+               .args = kListPulls},
+        // limits of the library
+        RawRow{.name = "header_line_over_the_librarys_limit",
+               .reply = "HTTP/1.1 200 OK\r\nX-Long: " + kOverlongLine + "\r\nContent-Length: 2\r\n\r\n{}",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "reason_phrase_over_the_librarys_limit",
+               .reply = "HTTP/1.1 200 " + kOverlongLine + "\r\nContent-Length: 2\r\n\r\n{}",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "location_over_the_librarys_limit",
+               .reply = "HTTP/1.1 302 Found\r\nLocation: /" + kOverlongLine + "\r\nContent-Length: 0\r\n\r\n",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "interim_answers_header_over_the_librarys_limit",
+               .reply = "HTTP/1.1 103 Early Hints\r\nLink: " + kOverlongLine +
+                        "\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}",
+               .status = 1,
+               .err = "{send}"}),
     row_name);
 
 TEST(Faults, NothingListensAtTheApiUrl) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -428,6 +429,94 @@ TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
     EXPECT_EQ(result.err, send_failed(base + "/v1/users/self"));
     EXPECT_EQ(server.requests().size(), 1u);
 }
+
+// ---- limits of the library ----------------------------------------------------------
+
+// `count` --scope options of `length` slashes, each sent as "%2F".
+std::vector<std::string> slash_scopes(const std::string& command, int count, std::size_t length) {
+    std::vector<std::string> args = {command};
+    for (int i = 0; i < count; ++i) args.insert(args.end(), {"--scope", std::string(length, '/')});
+    return args;
+}
+
+std::string slash_scopes_query(int count, std::size_t length) {
+    std::string encoded;
+    for (std::size_t i = 0; i < length; ++i) encoded += "%2F";
+    std::string query;
+    for (int i = 0; i < count; ++i) query += (i == 0 ? "?scope=" : "&scope=") + encoded;
+    return query;
+}
+
+// The kernel takes at most a quarter of the stack limit for a program's
+// arguments; a command line of some megabytes needs more than the usual 8 MiB.
+class RoomForLongCommandLines {
+public:
+    RoomForLongCommandLines() {
+        ::getrlimit(RLIMIT_STACK, &saved_);
+        rlimit larger = saved_;
+        larger.rlim_cur = std::min<rlim_t>(saved_.rlim_max, rlim_t{32} << 20);
+        enough_ = ::setrlimit(RLIMIT_STACK, &larger) == 0 && larger.rlim_cur >= (rlim_t{32} << 20);
+    }
+    ~RoomForLongCommandLines() { ::setrlimit(RLIMIT_STACK, &saved_); }
+    RoomForLongCommandLines(const RoomForLongCommandLines&) = delete;
+    RoomForLongCommandLines& operator=(const RoomForLongCommandLines&) = delete;
+
+    bool enough() const { return enough_; }
+
+private:
+    rlimit saved_{};
+    bool enough_ = false;
+};
+
+// A request URL too long for the library is a send failure; nothing of the
+// request reaches the server.
+struct LongUrlRow {
+    std::string name;
+    std::string command;
+    int scopes = 0;
+    std::size_t scope_length = 0;
+    std::string path;  // of the URL, before its query
+};
+
+void PrintTo(const LongUrlRow& row, std::ostream* os) { *os << row.name; }
+
+class UrlTooLongForTheLibrary : public ::testing::TestWithParam<LongUrlRow> {};
+
+TEST_P(UrlTooLongForTheLibrary, IsASendFailure) {
+    const LongUrlRow& row = GetParam();
+    const RoomForLongCommandLines room;
+    if (!room.enough()) GTEST_SKIP() << "the stack limit leaves no room for a command line of some megabytes";
+    RawServer server({answer("200 OK", "{}")});
+    const RunResult result = run_cli(slash_scopes(row.command, row.scopes, row.scope_length),
+                                     {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::string url = server.base_url() + row.path + slash_scopes_query(row.scopes, row.scope_length);
+    EXPECT_TRUE(result.err == send_failed(url)) << result.err.substr(0, 200);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, UrlTooLongForTheLibrary,
+    ::testing::Values(
+        // A request head over 1 MB.
+        LongUrlRow{.name = "list_events_head_over_the_limit",
+                   .command = "list-events",
+                   .scopes = 12,
+                   .scope_length = 50'000,
+                   .path = "/v1/events"},
+        LongUrlRow{.name = "tail_events_head_over_the_limit",
+                   .command = "tail-events",
+                   .scopes = 12,
+                   .scope_length = 50'000,
+                   .path = "/v1/tail-events"},
+        // A URL over the 8,000,000 bytes that the library takes at all.
+        LongUrlRow{.name = "list_events_url_over_the_option_limit",
+                   .command = "list-events",
+                   .scopes = 21,
+                   .scope_length = 130'000,
+                   .path = "/v1/events"}),
+    row_name);
 
 // ---- running out of memory ---------------------------------------------------------
 
