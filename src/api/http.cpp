@@ -4,7 +4,9 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -208,18 +210,50 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+// Whether a Content-Length value is a number of 2^63 or more, which libcurl
+// cannot hold: it then reads the body up to the close instead.
+bool is_length_beyond_the_library(std::string_view value) {
+    value = trim_blanks(value);
+    if (value.starts_with('+')) value.remove_prefix(1);
+    const std::size_t digits = std::min(value.find_first_not_of("0123456789"), value.size());
+    if (digits == 0) return false;
+    std::int64_t length = 0;
+    return std::from_chars(value.data(), value.data() + digits, length).ec == std::errc::result_out_of_range;
+}
+
+// Whether a Transfer-Encoding value names chunked, which frames the body
+// whatever Content-Length says.
+bool names_chunked(std::string_view value) {
+    while (!value.empty()) {
+        const std::size_t comma = std::min(value.find(','), value.size());
+        if (equals_ignoring_ascii_case(trim_blanks(value.substr(0, comma)), "chunked")) return true;
+        value.remove_prefix(std::min(comma + 1, value.size()));
+    }
+    return false;
+}
+
 // State of one transfer, shared with libcurl's callbacks.
 struct Transfer {
     CURL* handle;
     ResponseSink* sink;
     StreamedBody* streamed_body;
+    // Of the header block being read (an interim 1xx answer's, then the answer's).
     long block_status = 0;
     std::optional<std::string> block_location;
+    bool block_length_beyond_the_library = false;
+    bool block_chunked = false;
     bool head_complete = false;  // the head of the answer (not an interim 1xx) has arrived
     bool is_redirect = false;    // and it is a redirect, whose body is dropped
     bool begun = false;
     int sends = 0;
     std::exception_ptr error;
+
+    // The answer announced a length the library cannot hold, so the library
+    // read its body up to the close: no body that ended has that length.
+    // Chunked framing overrides the length; 204 and 304 answers have no body.
+    bool body_falls_short_of_its_length() const {
+        return block_length_beyond_the_library && !block_chunked && block_status != 204 && block_status != 304;
+    }
 
     void begin_once() {
         if (begun) return;
@@ -243,8 +277,14 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
             const auto space = line.find(' ');
             transfer->block_status = space == std::string_view::npos ? 0 : std::atol(line.data() + space + 1);
             transfer->block_location.reset();
+            transfer->block_length_beyond_the_library = false;
+            transfer->block_chunked = false;
         } else if (starts_with_ignoring_ascii_case(line, "location:")) {
             if (!transfer->block_location) transfer->block_location.emplace(trim_blanks(line.substr(9)));
+        } else if (starts_with_ignoring_ascii_case(line, "content-length:")) {
+            if (is_length_beyond_the_library(line.substr(15))) transfer->block_length_beyond_the_library = true;
+        } else if (starts_with_ignoring_ascii_case(line, "transfer-encoding:")) {
+            if (names_chunked(line.substr(18))) transfer->block_chunked = true;
         } else if (line == "\r\n" || line == "\n") {
             const long status = transfer->block_status;
             transfer->head_complete = status >= 200 || status < 100;
@@ -445,7 +485,7 @@ Result Connection::perform(const Request& request, ResponseSink& sink) {
         result.redirect_location = std::move(transfer.block_location);
         return result;
     }
-    result.body_complete = code == CURLE_OK;
+    result.body_complete = code == CURLE_OK && !transfer.body_falls_short_of_its_length();
     transfer.begin_once();
     return result;
 }

@@ -43,7 +43,7 @@ public:
 
 // What became of a request whose answer's head arrived.
 struct Result {
-    bool body_complete = true;  // false when the body broke off
+    bool body_complete = true;  // false when the body broke off or ended short of its announced length
     // A redirect (is_redirect_status with a Location): its status and
     // Location, exactly as received. Its body went nowhere.
     long redirect_status = 0;

@@ -64,6 +64,9 @@ const std::vector<std::string> kGetRepo = {"get-repo", "teams/platform/website"}
 
 // Longer than the 100 KB that the library takes of one line of a head.
 const std::string kOverlongLine(120'000, 'x');
+// 2^64 - 1: the library holds no length from 2^63 up and would read the body
+// up to the close.
+const std::string kLengthBeyondTheLibrary = "Content-Length: 18446744073709551615\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RawAnswers,
@@ -162,7 +165,38 @@ INSTANTIATE_TEST_SUITE_P(
                .reply = "HTTP/1.1 103 Early Hints\r\nLink: " + kOverlongLine +
                         "\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}",
                .status = 1,
-               .err = "{send}"}),
+               .err = "{send}"},
+        // lengths the library cannot hold
+        RawRow{.name = "body_short_of_a_length_beyond_the_library",
+               .reply = "HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary + "\r\n{\"a\":1}",
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "body_short_of_a_length_of_2_to_the_63",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n{\"a\":1}",
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "failures_body_short_of_a_length_beyond_the_library",
+               .reply = "HTTP/1.1 500 Oops\r\n" + kLengthBeyondTheLibrary + "\r\noops",
+               .status = 1,
+               .err = "request failed with status 500 Internal Server Error\n"},
+        RawRow{.name = "read_answer_short_of_a_length_beyond_the_library",
+               .reply = "HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary + "\r\n{\"slug\":\"website\"}",
+               .status = 1,
+               .err = kNotJson,
+               .args = kGetRepo},
+        RawRow{.name = "length_beyond_the_library_under_chunked_framing",
+               .reply = "HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary +
+                        "Transfer-Encoding: chunked\r\n\r\n7\r\n{\"a\":1}\r\n0\r\n\r\n",
+               .status = 0,
+               .out = "{\"a\":1}\n"},
+        RawRow{.name = "length_beyond_the_library_of_no_content",
+               .reply = "HTTP/1.1 204 No Content\r\n" + kLengthBeyondTheLibrary + "\r\n",
+               .status = 0},
+        RawRow{.name = "length_beyond_the_library_of_an_interim_answer",
+               .reply = "HTTP/1.1 100 Continue\r\n" + kLengthBeyondTheLibrary +
+                        "\r\nHTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n{\"a\":1}",
+               .status = 0,
+               .out = "{\"a\":1}\n"}),
     row_name);
 
 TEST(Faults, NothingListensAtTheApiUrl) {
@@ -385,6 +419,19 @@ INSTANTIATE_TEST_SUITE_P(Table, DownloadWhoseHeadBreaksOff,
                                            BrokenHeadRow{.name = "after_a_header",
                                                          .reply = "HTTP/1.1 200 OK\r\nA: b\r\n"}),
                          row_name);
+
+TEST(Faults, DownloadShortOfALengthBeyondTheLibraryLeavesTheTargetAlone) {
+    const TempDir dir;
+    const std::string target = dir.write("out.bin", "old content");
+    RawServer server({"HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary + "\r\nnew content"});
+    const RunResult result = run_cli({"download-file-upload-content", "alice/site", kUploadUuid, "--output", target},
+                                     {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, kBodyBrokeOff);
+    std::ifstream file(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old content");
+}
 
 TEST(Faults, DownloadIntoADirectoryThatCannotTakeTheFileLeavesNothing) {
     MockServer server;
