@@ -435,6 +435,15 @@ Connection::Connection() : handle_(std::make_unique<Handle>()) {
 
 Connection::~Connection() { curl().easy_cleanup(handle_->curl); }
 
+// The pooled connections belong to the handle: a fresh handle starts with
+// none, and cleaning up the old one closes them.
+void Connection::close_connections() {
+    CURL* fresh = curl().easy_init();
+    if (!fresh) throw std::bad_alloc();  // the library failed to allocate it
+    curl().easy_cleanup(handle_->curl);
+    handle_->curl = fresh;
+}
+
 Result Connection::perform(const Request& request, ResponseSink& sink) {
     CURL* handle = handle_->curl;
     // Leaves no pointer into this call behind; the pooled connections stay.

@@ -68,6 +68,9 @@ public:
     // throws std::bad_alloc.
     Result perform(const Request& request, ResponseSink& sink);
 
+    // Closes the pooled connections, so that the next request connects anew.
+    void close_connections();
+
 private:
     struct Handle;
     std::unique_ptr<Handle> handle_;

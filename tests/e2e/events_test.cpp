@@ -289,6 +289,26 @@ TEST(TailEvents, ReconnectsAfterTheRetryDelayWhenABodyBreaksOff) {
     EXPECT_GE(times[2].accepted - times[1].finished, std::chrono::milliseconds(300));
 }
 
+// A stream whose body ends with the connection kept open, on a server that
+// closes it as soon as another request arrives on it (its idle time-out equals
+// the retry delay): the reconnection goes out on a new connection.
+TEST(TailEvents, ReconnectsOnANewConnection) {
+    const std::string body = "retry: 100\nid: 4\ndata: one\n\n";
+    RawServer server({{"HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body,
+                       Then::CloseIfReused},
+                      kUnavailableHead},
+                     kRefuseAfterScript);
+    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "one\n");
+    EXPECT_EQ(result.err, kUnavailable);
+    const auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_TRUE(has_header_line(heads[1], "Last-Event-ID: 4"));
+    EXPECT_EQ(server.connections(), 2u);
+}
+
 TEST(TailEvents, InvalidUtf8EndsTheCommand) {
     RawServer server({RawReply::in_pieces({kStreamHead, "data: ok\n\n", "data: \xFF\n\n"})}, kRefuseAfterScript);
     const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});

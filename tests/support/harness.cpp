@@ -290,6 +290,12 @@ void RawServer::serve_connection(int fd) {
         record(std::move(request));
         write_reply(fd, step);
         if (step.then == Then::KeepOpen) continue;
+        if (step.then == Then::CloseIfReused) {
+            const std::string next = read_request(fd, false, {});
+            mark_finished();
+            if (!next.empty()) close_orderly(fd);
+            return;
+        }
         if (step.then == Then::CloseOnRelease) hold();
         if (step.then == Then::Endless) write_until_refused(fd);
         mark_finished();
@@ -305,6 +311,7 @@ void RawServer::serve_connection(int fd) {
             return;
         case Then::KeepOpen:
         case Then::Endless:
+        case Then::CloseIfReused:
             return;
         }
     }

@@ -75,6 +75,10 @@ enum class Then {
     Reset,           // close with a reset (RST) instead of an orderly close
     Endless,         // keep writing body bytes until the client goes away
     CloseOnRelease,  // an orderly close once release() is called (or after RawServer::kHoldLimit)
+    // Keep the connection open, but close it without an answer when another
+    // request arrives on it, as a server whose idle time-out ends just then
+    // does. That request is not recorded and takes no step of the script.
+    CloseIfReused,
 };
 
 // One step of a RawServer's script: read a request, write the reply, then `then`.

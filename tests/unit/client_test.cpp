@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -385,6 +386,21 @@ TEST(ApiClientTransport, RefusedConnectionNamesTheUrl) {
     ApiClient client = ApiClient::from_env();
     EXPECT_EQ(error_of([&] { client.get_with_pairs("users", {{"a", "b"}}); }),
               "error sending request for url (" + base + "/v1/users?a=b)");
+}
+
+TEST(ApiClientTransport, AWaitClosesThePooledConnections) {
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+    RawServer server({{ok, testing::Then::KeepOpen}, {ok, testing::Then::KeepOpen}, {ok, testing::Then::KeepOpen}});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    capture([&] {
+        client.get("a");
+        client.get("b");
+        client.wait(std::chrono::milliseconds(0));
+        client.get("c");
+    });
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.connections(), 2u);
 }
 
 TEST(ApiClientTransport, RedirectLoopIsAFailedRedirect) {
