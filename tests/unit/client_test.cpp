@@ -9,6 +9,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "api/client.hpp"
 #include "api/error.hpp"
@@ -22,7 +25,32 @@ using testing::Answer;
 using testing::MockServer;
 using testing::RawServer;
 
-// Sets the two variables for the life of a test and restores them after it.
+// Unsets the proxy variables that the library reads (a proxy set in the shell
+// that runs the tests would take the requests elsewhere), and sets back those
+// it unset when it ends.
+class WithoutProxyVariables {
+public:
+    WithoutProxyVariables() {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"}) {
+            if (const char* value = std::getenv(name)) {
+                unset_.emplace_back(name, value);
+                ::unsetenv(name);
+            }
+        }
+    }
+    ~WithoutProxyVariables() {
+        for (const auto& [name, value] : unset_) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    WithoutProxyVariables(const WithoutProxyVariables&) = delete;
+    WithoutProxyVariables& operator=(const WithoutProxyVariables&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> unset_;
+};
+
+// Sets the two variables for the life of a test and restores them after it;
+// no proxy variable is set meanwhile.
 class ScopedApiEnv {
 public:
     ScopedApiEnv(const char* url, const char* token) {
@@ -39,6 +67,8 @@ private:
         if (value) ::setenv(name, value, 1);
         else ::unsetenv(name);
     }
+
+    WithoutProxyVariables no_proxy_;
 };
 
 std::string error_of(const std::function<void()>& action) {
