@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <thread>
 
 #include "api/error.hpp"
 #include "api/output.hpp"
@@ -202,6 +203,11 @@ void ApiClient::post_multipart(std::string_view path, MultipartForm form) {
 }
 
 void ApiClient::delete_(std::string_view path) { send_and_print(request("DELETE", url(path))); }
+
+void ApiClient::wait(std::chrono::milliseconds duration) {
+    client_->close_connections();
+    std::this_thread::sleep_for(duration);
+}
 
 void handle_response(Response response) {
     if (!is_success(response.status)) fail_with_status(response);

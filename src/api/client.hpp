@@ -4,6 +4,7 @@
 // request goes through one pipeline (endpoint URL, authorization, body or
 // query, send, response step); failures are thrown as AppError.
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -86,6 +87,13 @@ public:
 
     // DELETE (the name `delete` is a C++ keyword).
     void delete_(std::string_view path);
+
+    // Waits before a request that follows a pause (a fork poll, a stream's
+    // reconnection). A server closes connections that stay idle, possibly
+    // just as the next request goes out on one, and that request would then
+    // fail, since it is never sent twice. So the pooled connections are closed
+    // first, and the request after the wait connects anew.
+    void wait(std::chrono::milliseconds duration);
 
     // A request with the method and URL, carrying the authorization headers.
     http::Request request(std::string method, url::Url endpoint) const;

@@ -4,9 +4,13 @@
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <new>
@@ -25,7 +29,8 @@ namespace {
 // that do not parse start as fast as a program without them.
 struct CurlLibrary {
     curl_version_info_data* (*version_info)(CURLversion age);
-    CURLcode (*global_init)(long flags);
+    CURLcode (*global_init_mem)(long flags, curl_malloc_callback, curl_free_callback, curl_realloc_callback,
+                                curl_strdup_callback, curl_calloc_callback);
     CURL* (*easy_init)();
     CURLcode (*easy_setopt)(CURL* handle, CURLoption option, ...);
     CURLcode (*easy_perform)(CURL* handle);
@@ -55,7 +60,7 @@ bool resolve(void* library, const char* name, Function& function) {
 
 bool resolve_all(void* handle, CurlLibrary& library) {
     return resolve(handle, "curl_version_info", library.version_info) &&
-           resolve(handle, "curl_global_init", library.global_init) &&
+           resolve(handle, "curl_global_init_mem", library.global_init_mem) &&
            resolve(handle, "curl_easy_init", library.easy_init) &&
            resolve(handle, "curl_easy_setopt", library.easy_setopt) &&
            resolve(handle, "curl_easy_perform", library.easy_perform) &&
@@ -90,7 +95,26 @@ std::string missing_feature(const CurlLibrary& library) {
     return {};
 }
 
-// The library, loaded once; throws the reason it cannot be used.
+// libcurl reports its own size limits (a head line over 100 KB, a request
+// head over 1 MB) with the code of an allocation that failed. Its allocations
+// go through these functions, which count the ones that fail, so that memory
+// running out can be told from a limit of the library.
+std::atomic<std::uint64_t> failed_allocations{0};
+
+void* noted(void* block, bool asked_for_memory) {
+    if (!block && asked_for_memory) failed_allocations.fetch_add(1, std::memory_order_relaxed);
+    return block;
+}
+
+void* counted_malloc(std::size_t size) { return noted(std::malloc(size), size > 0); }
+void* counted_realloc(void* block, std::size_t size) { return noted(std::realloc(block, size), size > 0); }
+void* counted_calloc(std::size_t count, std::size_t size) {
+    return noted(std::calloc(count, size), count > 0 && size > 0);
+}
+char* counted_strdup(const char* text) { return static_cast<char*>(noted(::strdup(text), true)); }
+void release(void* block) { std::free(block); }
+
+// The library, loaded and initialised once; throws the reason it cannot be used.
 const CurlLibrary& curl() {
     static CurlLibrary library;
     static std::string failure;
@@ -106,6 +130,10 @@ const CurlLibrary& curl() {
             return;
         }
         failure = missing_feature(library);
+        if (!failure.empty()) return;
+        const CURLcode code = library.global_init_mem(CURL_GLOBAL_DEFAULT, &counted_malloc, &release,
+                                                      &counted_realloc, &counted_strdup, &counted_calloc);
+        if (code != CURLE_OK) failure = library.easy_strerror(code);
     });
     if (!failure.empty()) throw AppError(failure);
     return library;
@@ -149,6 +177,7 @@ public:
     }
 
     bool ok() const { return refused_ == CURLE_OK; }
+    bool refused(CURLoption option) const { return !ok() && refused_option_ == option; }
 
     // "CURLOPT_NAME: the library's text" of the first refused option.
     std::string failure() const {
@@ -181,18 +210,50 @@ std::string_view trim_blanks(std::string_view text) {
     return text;
 }
 
+// Whether a Content-Length value is a number of 2^63 or more, which libcurl
+// cannot hold: it then reads the body up to the close instead.
+bool is_length_beyond_the_library(std::string_view value) {
+    value = trim_blanks(value);
+    if (value.starts_with('+')) value.remove_prefix(1);
+    const std::size_t digits = std::min(value.find_first_not_of("0123456789"), value.size());
+    if (digits == 0) return false;
+    std::int64_t length = 0;
+    return std::from_chars(value.data(), value.data() + digits, length).ec == std::errc::result_out_of_range;
+}
+
+// Whether a Transfer-Encoding value names chunked, which frames the body
+// whatever Content-Length says.
+bool names_chunked(std::string_view value) {
+    while (!value.empty()) {
+        const std::size_t comma = std::min(value.find(','), value.size());
+        if (equals_ignoring_ascii_case(trim_blanks(value.substr(0, comma)), "chunked")) return true;
+        value.remove_prefix(std::min(comma + 1, value.size()));
+    }
+    return false;
+}
+
 // State of one transfer, shared with libcurl's callbacks.
 struct Transfer {
     CURL* handle;
     ResponseSink* sink;
     StreamedBody* streamed_body;
+    // Of the header block being read (an interim 1xx answer's, then the answer's).
     long block_status = 0;
     std::optional<std::string> block_location;
+    bool block_length_beyond_the_library = false;
+    bool block_chunked = false;
     bool head_complete = false;  // the head of the answer (not an interim 1xx) has arrived
     bool is_redirect = false;    // and it is a redirect, whose body is dropped
     bool begun = false;
     int sends = 0;
     std::exception_ptr error;
+
+    // The answer announced a length the library cannot hold, so the library
+    // read its body up to the close: no body that ended has that length.
+    // Chunked framing overrides the length; 204 and 304 answers have no body.
+    bool body_falls_short_of_its_length() const {
+        return block_length_beyond_the_library && !block_chunked && block_status != 204 && block_status != 304;
+    }
 
     void begin_once() {
         if (begun) return;
@@ -216,8 +277,14 @@ std::size_t on_header(char* data, std::size_t size, std::size_t count, void* use
             const auto space = line.find(' ');
             transfer->block_status = space == std::string_view::npos ? 0 : std::atol(line.data() + space + 1);
             transfer->block_location.reset();
+            transfer->block_length_beyond_the_library = false;
+            transfer->block_chunked = false;
         } else if (starts_with_ignoring_ascii_case(line, "location:")) {
             if (!transfer->block_location) transfer->block_location.emplace(trim_blanks(line.substr(9)));
+        } else if (starts_with_ignoring_ascii_case(line, "content-length:")) {
+            if (is_length_beyond_the_library(line.substr(15))) transfer->block_length_beyond_the_library = true;
+        } else if (starts_with_ignoring_ascii_case(line, "transfer-encoding:")) {
+            if (names_chunked(line.substr(18))) transfer->block_chunked = true;
         } else if (line == "\r\n" || line == "\n") {
             const long status = transfer->block_status;
             transfer->head_complete = status >= 200 || status < 100;
@@ -352,8 +419,6 @@ struct Connection::Handle {
 
 void global_init() {
     const CurlLibrary& library = curl();
-    const CURLcode code = library.global_init(CURL_GLOBAL_DEFAULT);
-    if (code != CURLE_OK) throw AppError(library.easy_strerror(code));
     // Every option that each transfer sets must take effect in this build.
     CURL* probe = library.easy_init();
     if (!probe) throw AppError(kNoTransferHandle);
@@ -369,6 +434,15 @@ Connection::Connection() : handle_(std::make_unique<Handle>()) {
 }
 
 Connection::~Connection() { curl().easy_cleanup(handle_->curl); }
+
+// The pooled connections belong to the handle: a fresh handle starts with
+// none, and cleaning up the old one closes them.
+void Connection::close_connections() {
+    CURL* fresh = curl().easy_init();
+    if (!fresh) throw std::bad_alloc();  // the library failed to allocate it
+    curl().easy_cleanup(handle_->curl);
+    handle_->curl = fresh;
+}
 
 Result Connection::perform(const Request& request, ResponseSink& sink) {
     CURL* handle = handle_->curl;
@@ -395,12 +469,20 @@ Result Connection::perform(const Request& request, ResponseSink& sink) {
     const HeaderList headers = header_list(request);
     options.set<CURLOPT_HTTPHEADER>(headers.get());
     if (!options.ok()) {
+        // The library takes URLs of up to 8,000,000 bytes: a longer one is a
+        // limit of the library, as a head line over its maximum is.
+        if (options.refused(CURLOPT_URL)) throw err_send_request(request.url, options.failure());
         throw err_build_request(request.url, options.failure());
     }
 
+    const std::uint64_t failed_before = failed_allocations.load(std::memory_order_relaxed);
     const CURLcode code = curl().easy_perform(handle);
     if (transfer.error) std::rethrow_exception(transfer.error);
-    if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
+    // Without an allocation that failed, this code is one of the library's
+    // size limits, and the transfer failed like any other.
+    if (code == CURLE_OUT_OF_MEMORY && failed_allocations.load(std::memory_order_relaxed) != failed_before) {
+        throw std::bad_alloc();
+    }
 
     if (!transfer.head_complete) {
         throw err_send_request(request.url, transfer.sends > 1 ? kNotSentAgain : describe(code, handle_->error_text));
@@ -412,7 +494,7 @@ Result Connection::perform(const Request& request, ResponseSink& sink) {
         result.redirect_location = std::move(transfer.block_location);
         return result;
     }
-    result.body_complete = code == CURLE_OK;
+    result.body_complete = code == CURLE_OK && !transfer.body_falls_short_of_its_length();
     transfer.begin_once();
     return result;
 }

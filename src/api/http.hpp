@@ -43,7 +43,7 @@ public:
 
 // What became of a request whose answer's head arrived.
 struct Result {
-    bool body_complete = true;  // false when the body broke off
+    bool body_complete = true;  // false when the body broke off or ended short of its announced length
     // A redirect (is_redirect_status with a Location): its status and
     // Location, exactly as received. Its body went nowhere.
     long redirect_status = 0;
@@ -58,13 +58,18 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Sends the request once and feeds its answer to `sink`. When no complete
-    // answer head arrives (connection, proxy, TLS, writing the request), it
-    // throws AppError "error sending request for url (URL)", and "builder
-    // error for url (URL)" when the library refuses an option of the request;
-    // the library's own description is the cause. An exception thrown by the
-    // sink or the streamed body ends the transfer and is rethrown here; the
-    // library running out of memory throws std::bad_alloc.
+    // answer head arrives (connection, proxy, TLS, writing the request, a
+    // limit of the library such as a head line over 100 KB or a URL over
+    // 8,000,000 bytes), it throws AppError "error sending request for url
+    // (URL)", and "builder error for url (URL)" when the library refuses
+    // another option of the request; the library's own description is the
+    // cause. An exception thrown by the sink or the streamed body ends the
+    // transfer and is rethrown here; the library running out of memory
+    // throws std::bad_alloc.
     Result perform(const Request& request, ResponseSink& sink);
+
+    // Closes the pooled connections, so that the next request connects anew.
+    void close_connections();
 
 private:
     struct Handle;

@@ -41,6 +41,10 @@ bool same_origin(const url::Url& a, const url::Url& b) {
     return a.scheme == b.scheme && a.host == b.host && a.port == b.port;
 }
 
+bool leaves_tls(const url::Url& from, const url::Url& target) {
+    return from.scheme == "https" && target.scheme == "http";
+}
+
 // A URL as a Referer names it: without user name, password and fragment.
 std::string referer_of(url::Url location) {
     location.username.clear();
@@ -76,7 +80,7 @@ Request follow_redirect(const Request& current, long status, std::string_view lo
     }
     if (!same_origin(from, target)) drop_headers(next, kCredentialHeaders);
     drop_headers(next, kRefererHeader);
-    next.headers.push_back("Referer: " + referer_of(from));
+    if (!leaves_tls(from, target)) next.headers.push_back("Referer: " + referer_of(from));
     // Credentials in a Location are never used: they would become an
     // Authorization header of the redirecting server's choosing.
     target.username.clear();

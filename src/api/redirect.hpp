@@ -8,7 +8,9 @@
 //   describe it; otherwise method and body are kept;
 // - once the chain leaves the origin (scheme, host or port), the credentials
 //   (Authorization, Cookie, Proxy-Authorization) are gone for the rest of it;
-// - each redirected request names the previous URL in a Referer header;
+// - each redirected request names the previous URL in a Referer header,
+//   except one that leaves https for http (RFC 9110, 10.1.3): a URL that
+//   travelled encrypted is not sent in clear;
 // - only http and https targets are followed, at most kMaxRedirects in a row.
 
 #include <string_view>

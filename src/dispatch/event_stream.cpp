@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <thread>
 #include <utility>
 
 #include "api/error.hpp"
@@ -272,7 +271,7 @@ void tail_events(api::ApiClient& client, const TailEventsQuery& query, std::opti
     StdoutEventOutput output;
     for (;;) {
         follow_connection(client, query, state, output);
-        std::this_thread::sleep_for(state.reconnect_delay);
+        client.wait(state.reconnect_delay);
     }
 }
 

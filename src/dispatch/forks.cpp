@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <thread>
 
 #include "api/error.hpp"
 #include "api/output.hpp"
@@ -66,7 +65,7 @@ api::RepoForkResponse wait_for_fork(ApiClient& client, const std::string& uuid, 
         if (wait.mode == ForkWait::Mode::Timeout && elapsed_since(start) >= wait.limit) {
             throw AppError("timed out waiting for fork " + uuid);
         }
-        std::this_thread::sleep_for(kPollInterval);
+        client.wait(kPollInterval);
     }
 }
 

@@ -173,36 +173,36 @@ TEST_P(TailEventsStream, ReconnectsWithTheLastIdAndEndsOnAFailedAnswer) {
 INSTANTIATE_TEST_SUITE_P(
     Table, TailEventsStream,
     ::testing::Values(
-        TailRow{"data_of_an_event_after_a_comment",
-                {"tail-events", "--self", "--team", "quarnel", "--kind", "thread-created"},
-                {stream_answer(": keep-alive\n\nid: 7\nevent: ping\ndata: {\"id\":7}\n\n"), unavailable()},
-                "/v1/tail-events?scope=self&scope=team%3Aquarnel&kind=thread-created",
-                {std::nullopt, "7"},
-                "{\"id\":7}\n",
-                kUnavailable},
-        TailRow{"html_lines_and_ids_that_are_kept_or_ignored",
-                {"tail-events", "--scope", "self", "--html", "--last-event-id", "120"},
-                {stream_answer("data: <li>a</li>\ndata: <li>b</li>\n\nid: abc\n\n"),
-                 stream_answer("id: -4\r\ndata\r\n\r\nid: 99999999999999999999\n\n"),
-                 stream_answer("id: +5\ndata: a\ndata\n\ndata: cut off"), unavailable()},
-                "/v1/tail-events?scope=self&html=true",
-                {"120", "120", "-4", "5"},
-                "<li>a</li>\n<li>b</li>\n\na\n",
-                kUnavailable},
-        TailRow{"raw_bytes_as_they_arrive",
-                {"tail-events", "--self", "--raw"},
-                {stream_answer("id: 3\ndata: x\n\n"), stream_answer("data: y"), unavailable()},
-                "/v1/tail-events?scope=self",
-                {std::nullopt, "3", "3"},
-                "id: 3\ndata: x\n\ndata: y",
-                kUnavailable},
-        TailRow{"refused_at_once",
-                {"tail-events", "--self"},
-                {Answer{401, "", "text/plain", {}}},
-                "/v1/tail-events?scope=self",
-                {std::nullopt},
-                "",
-                "request failed with status 401 Unauthorized\n"}),
+        TailRow{.name = "data_of_an_event_after_a_comment",
+                .args = {"tail-events", "--self", "--team", "quarnel", "--kind", "thread-created"},
+                .answers = {stream_answer(": keep-alive\n\nid: 7\nevent: ping\ndata: {\"id\":7}\n\n"), unavailable()},
+                .target = "/v1/tail-events?scope=self&scope=team%3Aquarnel&kind=thread-created",
+                .last_event_ids = {std::nullopt, "7"},
+                .out = "{\"id\":7}\n",
+                .err = kUnavailable},
+        TailRow{.name = "html_lines_and_ids_that_are_kept_or_ignored",
+                .args = {"tail-events", "--scope", "self", "--html", "--last-event-id", "120"},
+                .answers = {stream_answer("data: <li>a</li>\ndata: <li>b</li>\n\nid: abc\n\n"),
+                            stream_answer("id: -4\r\ndata\r\n\r\nid: 99999999999999999999\n\n"),
+                            stream_answer("id: +5\ndata: a\ndata\n\ndata: cut off"), unavailable()},
+                .target = "/v1/tail-events?scope=self&html=true",
+                .last_event_ids = {"120", "120", "-4", "5"},
+                .out = "<li>a</li>\n<li>b</li>\n\na\n",
+                .err = kUnavailable},
+        TailRow{.name = "raw_bytes_as_they_arrive",
+                .args = {"tail-events", "--self", "--raw"},
+                .answers = {stream_answer("id: 3\ndata: x\n\n"), stream_answer("data: y"), unavailable()},
+                .target = "/v1/tail-events?scope=self",
+                .last_event_ids = {std::nullopt, "3", "3"},
+                .out = "id: 3\ndata: x\n\ndata: y",
+                .err = kUnavailable},
+        TailRow{.name = "refused_at_once",
+                .args = {"tail-events", "--self"},
+                .answers = {Answer{401, "", "text/plain", {}}},
+                .target = "/v1/tail-events?scope=self",
+                .last_event_ids = {std::nullopt},
+                .out = "",
+                .err = "request failed with status 401 Unauthorized\n"}),
     row_name);
 
 // Standard output whose reader is gone ends the command at the first write.
@@ -230,9 +230,18 @@ TEST_P(TailEventsClosedOutput, EndsTheCommand) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TailEventsClosedOutput,
-    ::testing::Values(ClosedOutputRow{"html_payload", "--html", "data: x\n\n", "failed to write tail-events payload\n"},
-                      ClosedOutputRow{"html_newline", "--html", "data\n\n", "failed to write tail-events newline\n"},
-                      ClosedOutputRow{"raw_bytes", "--raw", "data: x\n\n", "failed to write raw tail-events output\n"}),
+    ::testing::Values(ClosedOutputRow{.name = "html_payload",
+                                      .flag = "--html",
+                                      .body = "data: x\n\n",
+                                      .err = "failed to write tail-events payload\n"},
+                      ClosedOutputRow{.name = "html_newline",
+                                      .flag = "--html",
+                                      .body = "data\n\n",
+                                      .err = "failed to write tail-events newline\n"},
+                      ClosedOutputRow{.name = "raw_bytes",
+                                      .flag = "--raw",
+                                      .body = "data: x\n\n",
+                                      .err = "failed to write raw tail-events output\n"}),
     row_name);
 
 // ---- tail-events against a raw server: events in pieces, broken bodies ----------
@@ -278,6 +287,26 @@ TEST(TailEvents, ReconnectsAfterTheRetryDelayWhenABodyBreaksOff) {
     ASSERT_EQ(times.size(), 3u);
     EXPECT_GE(times[1].accepted - times[0].finished, std::chrono::milliseconds(300));
     EXPECT_GE(times[2].accepted - times[1].finished, std::chrono::milliseconds(300));
+}
+
+// A stream whose body ends with the connection kept open, on a server that
+// closes it as soon as another request arrives on it (its idle time-out equals
+// the retry delay): the reconnection goes out on a new connection.
+TEST(TailEvents, ReconnectsOnANewConnection) {
+    const std::string body = "retry: 100\nid: 4\ndata: one\n\n";
+    RawServer server({{"HTTP/1.1 200 OK\r\nContent-Type: text/event-stream\r\nContent-Length: " +
+                           std::to_string(body.size()) + "\r\n\r\n" + body,
+                       Then::CloseIfReused},
+                      kUnavailableHead},
+                     kRefuseAfterScript);
+    const RunResult result = run_cli({"tail-events", "--self"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "one\n");
+    EXPECT_EQ(result.err, kUnavailable);
+    const auto heads = server.requests();
+    ASSERT_EQ(heads.size(), 2u);
+    EXPECT_TRUE(has_header_line(heads[1], "Last-Event-ID: 4"));
+    EXPECT_EQ(server.connections(), 2u);
 }
 
 TEST(TailEvents, InvalidUtf8EndsTheCommand) {

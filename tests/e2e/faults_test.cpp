@@ -62,46 +62,141 @@ TEST_P(RawAnswers, EndWithOneMessage) {
 const std::vector<std::string> kListPulls = {"list-pulls", "website"};  // looks up the user first
 const std::vector<std::string> kGetRepo = {"get-repo", "teams/platform/website"};
 
+// Longer than the 100 KB that the library takes of one line of a head.
+const std::string kOverlongLine(120'000, 'x');
+// 2^64 - 1: the library holds no length from 2^63 up and would read the body
+// up to the close.
+const std::string kLengthBeyondTheLibrary = "Content-Length: 18446744073709551615\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Table, RawAnswers,
     ::testing::Values(
-        RawRow{"closed_before_the_answer", "", 1, "", "{send}"},
-        RawRow{"closed_inside_the_status_line", "HTTP/1.1 200", 1, "", "{send}"},
-        RawRow{"closed_inside_the_head", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n", 1, "", "{send}"},
-        RawRow{"closed_after_the_status_line", "HTTP/1.1 200 OK\r\n", 1, "", "{send}"},
-        RawRow{"closed_before_the_blank_line", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n", 1, "",
-               "{send}"},
-        RawRow{"closed_after_an_interim_answers_status_line", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n", 1,
-               "", "{send}"},
-        RawRow{"closed_inside_a_sized_body", "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{\"a\"", 1, "",
-               kBodyBrokeOff},
-        RawRow{"closed_inside_a_chunked_body", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\"", 1,
-               "", kBodyBrokeOff},
-        RawRow{"closed_inside_a_failures_body", "HTTP/1.1 500 Oops\r\nContent-Length: 10\r\n\r\nbro", 1, "",
-               "request failed with status 500 Internal Server Error\n"},
-        RawRow{"body_ended_by_the_close", "HTTP/1.1 200 OK\r\n\r\n{\"a\":1}", 0, "{\"a\":1}\n", ""},
-        RawRow{"interim_answer_only", "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n", 1, "", "{send}"},
-        RawRow{"interim_answer_then_the_final_one", "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n", 0,
-               "", ""},
-        RawRow{"redirect_without_a_target", "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n", 1, "",
-               "request failed with status 302 Found\n"},
-        RawRow{"not_modified", "HTTP/1.1 304 Not Modified\r\n\r\n", 1, "",
-               "request failed with status 304 Not Modified\n"},
-        RawRow{"server_error_without_a_body", "HTTP/1.1 503 Try Later\r\nContent-Length: 0\r\n\r\n", 1, "",
-               "request failed with status 503 Service Unavailable\n"},
-        RawRow{"server_error_with_a_body", "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 4\r\n\r\ndown", 1, "",
-               "down\nrequest failed with status 502 Bad Gateway\n"},
-        RawRow{"unknown_status_code", "HTTP/1.1 799 Whatever\r\nContent-Length: 0\r\n\r\n", 1, "",
-               "request failed with status 799 <unknown status code>\n"},
-        RawRow{"unknown_5xx_code", "HTTP/1.1 599 Network Error\r\nContent-Length: 0\r\n\r\n", 1, "",
-               "request failed with status 599 <unknown status code>\n"},
-        RawRow{"reset_before_the_answer", {"", Then::Reset}, 1, "", "{send}"},
-        RawRow{"reset_inside_the_body", {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"", Then::Reset}, 1, "",
-               kBodyBrokeOff},
-        RawRow{"repo_whose_body_breaks_off", "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"slug\":\"website\"}", 1,
-               "", kNotJson, kGetRepo},
-        RawRow{"user_lookup_whose_body_breaks_off",
-               "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"username\":\"ann\"}", 1, "", kNotJson, kListPulls}),
+        RawRow{.name = "closed_before_the_answer", .reply = "", .status = 1, .err = "{send}"},
+        RawRow{.name = "closed_inside_the_status_line", .reply = "HTTP/1.1 200", .status = 1, .err = "{send}"},
+        RawRow{.name = "closed_inside_the_head",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "closed_after_the_status_line", .reply = "HTTP/1.1 200 OK\r\n", .status = 1, .err = "{send}"},
+        RawRow{.name = "closed_before_the_blank_line",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "closed_after_an_interim_answers_status_line",
+               .reply = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\n",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "closed_inside_a_sized_body",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Length: 10\r\n\r\n{\"a\"",
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "closed_inside_a_chunked_body",
+               .reply = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n5\r\n{\"a\"",
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "closed_inside_a_failures_body",
+               .reply = "HTTP/1.1 500 Oops\r\nContent-Length: 10\r\n\r\nbro",
+               .status = 1,
+               .err = "request failed with status 500 Internal Server Error\n"},
+        RawRow{.name = "body_ended_by_the_close",
+               .reply = "HTTP/1.1 200 OK\r\n\r\n{\"a\":1}",
+               .status = 0,
+               .out = "{\"a\":1}\n"},
+        RawRow{.name = "interim_answer_only",
+               .reply = "HTTP/1.1 103 Early Hints\r\nLink: </a.css>\r\n\r\n",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "interim_answer_then_the_final_one",
+               .reply = "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 204 No Content\r\n\r\n",
+               .status = 0},
+        RawRow{.name = "redirect_without_a_target",
+               .reply = "HTTP/1.1 302 Found\r\nContent-Length: 0\r\n\r\n",
+               .status = 1,
+               .err = "request failed with status 302 Found\n"},
+        RawRow{.name = "not_modified",
+               .reply = "HTTP/1.1 304 Not Modified\r\n\r\n",
+               .status = 1,
+               .err = "request failed with status 304 Not Modified\n"},
+        RawRow{.name = "server_error_without_a_body",
+               .reply = "HTTP/1.1 503 Try Later\r\nContent-Length: 0\r\n\r\n",
+               .status = 1,
+               .err = "request failed with status 503 Service Unavailable\n"},
+        RawRow{.name = "server_error_with_a_body",
+               .reply = "HTTP/1.1 502 Bad Gateway\r\nContent-Length: 4\r\n\r\ndown",
+               .status = 1,
+               .err = "down\nrequest failed with status 502 Bad Gateway\n"},
+        RawRow{.name = "unknown_status_code",
+               .reply = "HTTP/1.1 799 Whatever\r\nContent-Length: 0\r\n\r\n",
+               .status = 1,
+               .err = "request failed with status 799 <unknown status code>\n"},
+        RawRow{.name = "unknown_5xx_code",
+               .reply = "HTTP/1.1 599 Network Error\r\nContent-Length: 0\r\n\r\n",
+               .status = 1,
+               .err = "request failed with status 599 <unknown status code>\n"},
+        RawRow{.name = "reset_before_the_answer", .reply = {"", Then::Reset}, .status = 1, .err = "{send}"},
+        RawRow{.name = "reset_inside_the_body",
+               .reply = {"HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n{\"a\"", Then::Reset},
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "repo_whose_body_breaks_off",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"slug\":\"website\"}",
+               .status = 1,
+               .err = kNotJson,
+               .args = kGetRepo},
+        RawRow{.name = "user_lookup_whose_body_breaks_off",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Length: 40\r\n\r\n{\"username\":\"ann\"}",
+               .status = 1,
+               .err = kNotJson,
+               .args = kListPulls},
+        // limits of the library
+        RawRow{.name = "header_line_over_the_librarys_limit",
+               .reply = "HTTP/1.1 200 OK\r\nX-Long: " + kOverlongLine + "\r\nContent-Length: 2\r\n\r\n{}",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "reason_phrase_over_the_librarys_limit",
+               .reply = "HTTP/1.1 200 " + kOverlongLine + "\r\nContent-Length: 2\r\n\r\n{}",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "location_over_the_librarys_limit",
+               .reply = "HTTP/1.1 302 Found\r\nLocation: /" + kOverlongLine + "\r\nContent-Length: 0\r\n\r\n",
+               .status = 1,
+               .err = "{send}"},
+        RawRow{.name = "interim_answers_header_over_the_librarys_limit",
+               .reply = "HTTP/1.1 103 Early Hints\r\nLink: " + kOverlongLine +
+                        "\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}",
+               .status = 1,
+               .err = "{send}"},
+        // lengths the library cannot hold
+        RawRow{.name = "body_short_of_a_length_beyond_the_library",
+               .reply = "HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary + "\r\n{\"a\":1}",
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "body_short_of_a_length_of_2_to_the_63",
+               .reply = "HTTP/1.1 200 OK\r\nContent-Length: 9223372036854775808\r\n\r\n{\"a\":1}",
+               .status = 1,
+               .err = kBodyBrokeOff},
+        RawRow{.name = "failures_body_short_of_a_length_beyond_the_library",
+               .reply = "HTTP/1.1 500 Oops\r\n" + kLengthBeyondTheLibrary + "\r\noops",
+               .status = 1,
+               .err = "request failed with status 500 Internal Server Error\n"},
+        RawRow{.name = "read_answer_short_of_a_length_beyond_the_library",
+               .reply = "HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary + "\r\n{\"slug\":\"website\"}",
+               .status = 1,
+               .err = kNotJson,
+               .args = kGetRepo},
+        RawRow{.name = "length_beyond_the_library_under_chunked_framing",
+               .reply = "HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary +
+                        "Transfer-Encoding: chunked\r\n\r\n7\r\n{\"a\":1}\r\n0\r\n\r\n",
+               .status = 0,
+               .out = "{\"a\":1}\n"},
+        RawRow{.name = "length_beyond_the_library_of_no_content",
+               .reply = "HTTP/1.1 204 No Content\r\n" + kLengthBeyondTheLibrary + "\r\n",
+               .status = 0},
+        RawRow{.name = "length_beyond_the_library_of_an_interim_answer",
+               .reply = "HTTP/1.1 100 Continue\r\n" + kLengthBeyondTheLibrary +
+                        "\r\nHTTP/1.1 200 OK\r\nContent-Length: 7\r\n\r\n{\"a\":1}",
+               .status = 0,
+               .out = "{\"a\":1}\n"}),
     row_name);
 
 TEST(Faults, NothingListensAtTheApiUrl) {
@@ -193,8 +288,10 @@ TEST_P(RefusedRedirect, IsAFailureOfTheFirstRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, RefusedRedirect,
-                         ::testing::Values(RefusedRedirectRow{"to_another_scheme", "ftp://127.0.0.1/x"},
-                                           RefusedRedirectRow{"to_a_target_that_is_no_url", "http://[::1/"}),
+                         ::testing::Values(RefusedRedirectRow{.name = "to_another_scheme",
+                                                              .location = "ftp://127.0.0.1/x"},
+                                           RefusedRedirectRow{.name = "to_a_target_that_is_no_url",
+                                                              .location = "http://[::1/"}),
                          row_name);
 
 TEST(Faults, TokenFollowsARedirectOnlyToTheSameHostAndPort) {
@@ -317,9 +414,24 @@ TEST_P(DownloadWhoseHeadBreaksOff, LeavesTheTargetAlone) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DownloadWhoseHeadBreaksOff,
-                         ::testing::Values(BrokenHeadRow{"after_the_status_line", "HTTP/1.1 200 OK\r\n"},
-                                           BrokenHeadRow{"after_a_header", "HTTP/1.1 200 OK\r\nA: b\r\n"}),
+                         ::testing::Values(BrokenHeadRow{.name = "after_the_status_line",
+                                                         .reply = "HTTP/1.1 200 OK\r\n"},
+                                           BrokenHeadRow{.name = "after_a_header",
+                                                         .reply = "HTTP/1.1 200 OK\r\nA: b\r\n"}),
                          row_name);
+
+TEST(Faults, DownloadShortOfALengthBeyondTheLibraryLeavesTheTargetAlone) {
+    const TempDir dir;
+    const std::string target = dir.write("out.bin", "old content");
+    RawServer server({"HTTP/1.1 200 OK\r\n" + kLengthBeyondTheLibrary + "\r\nnew content"});
+    const RunResult result = run_cli({"download-file-upload-content", "alice/site", kUploadUuid, "--output", target},
+                                     {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, kBodyBrokeOff);
+    std::ifstream file(target);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "old content");
+}
 
 TEST(Faults, DownloadIntoADirectoryThatCannotTakeTheFileLeavesNothing) {
     MockServer server;

@@ -243,6 +243,31 @@ class Forks : public ::testing::TestWithParam<Row> {};
 TEST_P(Forks, Row) { check_row(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Table, Forks, ::testing::ValuesIn(fork_rows()), row_name);
 
+std::string raw_answer(const std::string& status_line, const std::string& body) {
+    return "HTTP/1.1 " + status_line + "\r\nContent-Type: application/json\r\nContent-Length: " +
+           std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+// The server keeps every connection open, but closes the one the first poll
+// came on as soon as another request arrives on it, as a server whose idle
+// time-out equals the poll interval may. The lookup, the creation and the
+// first poll follow each other at once and share a connection; the poll after
+// the wait goes out on a new one.
+TEST(ForksFamily, PollAfterTheWaitGoesOutOnANewConnection) {
+    RawServer server({{raw_answer("200 OK", kSelf), Then::KeepOpen},
+                      {raw_answer("201 Created", fork("pending")), Then::KeepOpen},
+                      {raw_answer("200 OK", fork("pending")), Then::CloseIfReused},
+                      {raw_answer("200 OK", fork("ready")), Then::KeepOpen}});
+    const RunResult result = run_cli({"create-fork", "website", "--wait"}, {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, printed("ready"));
+    EXPECT_EQ(result.err, kNotice);
+    const auto requests = server.requests();
+    ASSERT_EQ(requests.size(), 4u);
+    EXPECT_EQ(requests[3].substr(0, requests[3].find("\r\n")), "GET /v1/forks/f-1 HTTP/1.1");
+    EXPECT_EQ(server.connections(), 2u);
+}
+
 TEST(ForksFamily, HelpShowsTheLongHelpText) {
     const RunResult result = run_cli({"create-fork", "--help"}, {});
     EXPECT_EQ(result.status, 0);

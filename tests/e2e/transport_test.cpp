@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/certificates.hpp"
 #include "support/family_table.hpp"
 #include "support/harness.hpp"
 
@@ -88,22 +90,32 @@ const std::string kTeamThread = "/v1/teams/platform/repos/website/threads/42";
 INSTANTIATE_TEST_SUITE_P(
     Transport, SentAtMostOnce,
     ::testing::Values(
-        OnceRow{"post_after_the_user_lookup_closed",
-                {"create-thread", "website", "--title", "T", "--body", "B"}, kSelf,
-                "POST " + kThreads + " HTTP/1.1", kThreads},
-        OnceRow{"post_after_the_user_lookup_reset",
-                {"create-thread", "website", "--title", "T", "--body", "B"}, kSelf,
-                "POST " + kThreads + " HTTP/1.1", kThreads, Then::Reset},
-        OnceRow{"patch_after_the_user_lookup",
-                {"update-thread", "website", "42", "--title", "New"}, kSelf,
-                "PATCH " + kThreads + "/42 HTTP/1.1", kThreads + "/42"},
-        OnceRow{"replies_get_after_the_thread_get",
-                {"get-thread-tree", "teams/platform/website", "42", "--sort", "-created"},
-                answer("200 OK", R"({"number":42})"), "GET " + kTeamThread + "/replies?sort=-created HTTP/1.1",
-                kTeamThread + "/replies?sort=-created"},
-        OnceRow{"upload_after_the_user_lookup",
-                {"create-file-upload", "website", "--file", "{file}"}, kSelf,
-                "POST /v1/users/ann/repos/website/uploads HTTP/1.1", "/v1/users/ann/repos/website/uploads"}),
+        OnceRow{.name = "post_after_the_user_lookup_closed",
+                .args = {"create-thread", "website", "--title", "T", "--body", "B"},
+                .first_answer = kSelf,
+                .second_request_line = "POST " + kThreads + " HTTP/1.1",
+                .second_path = kThreads},
+        OnceRow{.name = "post_after_the_user_lookup_reset",
+                .args = {"create-thread", "website", "--title", "T", "--body", "B"},
+                .first_answer = kSelf,
+                .second_request_line = "POST " + kThreads + " HTTP/1.1",
+                .second_path = kThreads,
+                .ending = Then::Reset},
+        OnceRow{.name = "patch_after_the_user_lookup",
+                .args = {"update-thread", "website", "42", "--title", "New"},
+                .first_answer = kSelf,
+                .second_request_line = "PATCH " + kThreads + "/42 HTTP/1.1",
+                .second_path = kThreads + "/42"},
+        OnceRow{.name = "replies_get_after_the_thread_get",
+                .args = {"get-thread-tree", "teams/platform/website", "42", "--sort", "-created"},
+                .first_answer = answer("200 OK", R"({"number":42})"),
+                .second_request_line = "GET " + kTeamThread + "/replies?sort=-created HTTP/1.1",
+                .second_path = kTeamThread + "/replies?sort=-created"},
+        OnceRow{.name = "upload_after_the_user_lookup",
+                .args = {"create-file-upload", "website", "--file", "{file}"},
+                .first_answer = kSelf,
+                .second_request_line = "POST /v1/users/ann/repos/website/uploads HTTP/1.1",
+                .second_path = "/v1/users/ann/repos/website/uploads"}),
     row_name);
 
 TEST(Transport, ConnectionsStillServeSeveralRequests) {
@@ -177,20 +189,35 @@ const std::vector<std::string> kUpload = {"create-file-upload", kRepo, "--file",
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, RedirectFollowed,
-    ::testing::Values(RedirectRow{"post_301_becomes_get", kCreateThread, 301, "GET", false},
-                      RedirectRow{"post_302_becomes_get", kCreateThread, 302, "GET", false},
-                      RedirectRow{"post_303_becomes_get", kCreateThread, 303, "GET", false},
-                      RedirectRow{"post_307_stays_post", kCreateThread, 307, "POST", true},
-                      RedirectRow{"post_308_stays_post", kCreateThread, 308, "POST", true},
-                      RedirectRow{"put_301_stays_put", kRevokeToken, 301, "PUT", true},
-                      RedirectRow{"put_303_becomes_get", kRevokeToken, 303, "GET", false},
-                      RedirectRow{"patch_302_stays_patch", kUpdateThread, 302, "PATCH", true},
-                      RedirectRow{"patch_303_becomes_get", kUpdateThread, 303, "GET", false},
-                      RedirectRow{"delete_301_stays_delete", kDeleteThread, 301, "DELETE", true},
-                      RedirectRow{"delete_303_becomes_get", kDeleteThread, 303, "GET", false},
-                      RedirectRow{"get_303_stays_get", {"get-self"}, 303, "GET", true},
-                      RedirectRow{"upload_307_is_sent_again_from_its_start", kUpload, 307, "POST", true},
-                      RedirectRow{"upload_303_becomes_get", kUpload, 303, "GET", false}),
+    ::testing::Values(
+        RedirectRow{.name = "post_301_becomes_get", .args = kCreateThread,
+                    .status = 301, .method = "GET", .keeps_body = false},
+        RedirectRow{.name = "post_302_becomes_get", .args = kCreateThread,
+                    .status = 302, .method = "GET", .keeps_body = false},
+        RedirectRow{.name = "post_303_becomes_get", .args = kCreateThread,
+                    .status = 303, .method = "GET", .keeps_body = false},
+        RedirectRow{.name = "post_307_stays_post", .args = kCreateThread,
+                    .status = 307, .method = "POST", .keeps_body = true},
+        RedirectRow{.name = "post_308_stays_post", .args = kCreateThread,
+                    .status = 308, .method = "POST", .keeps_body = true},
+        RedirectRow{.name = "put_301_stays_put", .args = kRevokeToken,
+                    .status = 301, .method = "PUT", .keeps_body = true},
+        RedirectRow{.name = "put_303_becomes_get", .args = kRevokeToken,
+                    .status = 303, .method = "GET", .keeps_body = false},
+        RedirectRow{.name = "patch_302_stays_patch", .args = kUpdateThread,
+                    .status = 302, .method = "PATCH", .keeps_body = true},
+        RedirectRow{.name = "patch_303_becomes_get", .args = kUpdateThread,
+                    .status = 303, .method = "GET", .keeps_body = false},
+        RedirectRow{.name = "delete_301_stays_delete", .args = kDeleteThread,
+                    .status = 301, .method = "DELETE", .keeps_body = true},
+        RedirectRow{.name = "delete_303_becomes_get", .args = kDeleteThread,
+                    .status = 303, .method = "GET", .keeps_body = false},
+        RedirectRow{.name = "get_303_stays_get", .args = {"get-self"},
+                    .status = 303, .method = "GET", .keeps_body = true},
+        RedirectRow{.name = "upload_307_is_sent_again_from_its_start", .args = kUpload,
+                    .status = 307, .method = "POST", .keeps_body = true},
+        RedirectRow{.name = "upload_303_becomes_get", .args = kUpload,
+                    .status = 303, .method = "GET", .keeps_body = false}),
     row_name);
 
 // Statuses that are answers even with a Location.
@@ -217,11 +244,22 @@ TEST_P(RedirectNotFollowed, TheAnswerIsAFailure) {
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, RedirectNotFollowed,
-    ::testing::Values(NotFollowedRow{"multiple_choices", 300, "request failed with status 300 Multiple Choices"},
-                      NotFollowedRow{"not_modified", 304, "request failed with status 304 Not Modified"},
-                      NotFollowedRow{"use_proxy", 305, "request failed with status 305 Use Proxy"},
-                      NotFollowedRow{"unused_306", 306, "request failed with status 306 <unknown status code>"},
-                      NotFollowedRow{"unknown_399", 399, "request failed with status 399 <unknown status code>"}),
+    ::testing::Values(
+        NotFollowedRow{.name = "multiple_choices",
+                       .status = 300,
+                       .message = "request failed with status 300 Multiple Choices"},
+        NotFollowedRow{.name = "not_modified",
+                       .status = 304,
+                       .message = "request failed with status 304 Not Modified"},
+        NotFollowedRow{.name = "use_proxy",
+                       .status = 305,
+                       .message = "request failed with status 305 Use Proxy"},
+        NotFollowedRow{.name = "unused_306",
+                       .status = 306,
+                       .message = "request failed with status 306 <unknown status code>"},
+        NotFollowedRow{.name = "unknown_399",
+                       .status = 399,
+                       .message = "request failed with status 399 <unknown status code>"}),
     row_name);
 
 TEST(Transport, CredentialsStayBehindOnceTheChainLeavesTheOrigin) {
@@ -302,6 +340,32 @@ TEST(Transport, EventStreamFollowsARedirectWithItsHeaders) {
     EXPECT_EQ(sent[2].header("referer"), std::nullopt);
 }
 
+// A chain from http to https, within https, and back to http, served with a
+// certificate authority that the program trusts alone.
+TEST(Transport, NoRefererLeavesHttpsForHttp) {
+    const TempDir dir;
+    const auto certificates = make_test_certificates(dir);
+    if (!certificates) GTEST_SKIP() << "the openssl command cannot make certificates here";
+    const auto launcher = mount_namespace_launcher(trusting_only(*certificates));
+    if (!launcher) GTEST_SKIP() << "no mount namespace for the program's trusted certificates";
+    MockServer secure(certificates->certificate_file, certificates->key_file);
+    MockServer plain;
+    plain.script({redirect(307, secure.base_url() + "/v1/secure"), Answer{200, kMoved}});
+    secure.script({redirect(307, "/v1/still-secure"), redirect(302, plain.base_url() + "/v1/plain")});
+    const RunResult result = run_cli({"get-self"}, {.env = api_env(plain.base_url()), .launcher = *launcher});
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, kMoved + "\n");
+
+    const auto at_secure = secure.requests();
+    const auto at_plain = plain.requests();
+    ASSERT_EQ(at_secure.size(), 2u);
+    ASSERT_EQ(at_plain.size(), 2u);
+    EXPECT_EQ(at_secure[0].header_values("referer"), std::vector<std::string>{plain.base_url() + "/v1/users/self"});
+    EXPECT_EQ(at_secure[1].header_values("referer"), std::vector<std::string>{secure.base_url() + "/v1/secure"});
+    EXPECT_EQ(at_plain[1].target, "/v1/plain");
+    EXPECT_EQ(at_plain[1].header_values("referer"), std::vector<std::string>{});
+}
+
 // ---- https through a proxy --------------------------------------------------------
 
 const std::string kTunnelOpen = "HTTP/1.1 200 Connection established\r\n\r\n";
@@ -342,13 +406,18 @@ const std::vector<RawReply> kTunnelWithoutTls = {{kTunnelOpen, Then::KeepOpen}, 
 
 INSTANTIATE_TEST_SUITE_P(
     Transport, HttpsProxyFailure,
-    ::testing::Values(ProxyRow{"https_proxy_wants_credentials", "https_proxy", kProxyAuthentication},
-                      ProxyRow{"https_proxy_cannot_tunnel", "https_proxy", kProxyNotImplemented},
-                      ProxyRow{"https_proxy_bad_gateway", "https_proxy", kProxyBadGateway},
-                      ProxyRow{"https_proxy_tunnel_to_no_tls", "https_proxy", kTunnelWithoutTls},
-                      ProxyRow{"all_proxy_wants_credentials", "all_proxy", kProxyAuthentication},
-                      ProxyRow{"all_proxy_bad_gateway", "all_proxy", kProxyBadGateway},
-                      ProxyRow{"all_proxy_tunnel_to_no_tls", "all_proxy", kTunnelWithoutTls}),
+    ::testing::Values(
+        ProxyRow{.name = "https_proxy_wants_credentials", .variable = "https_proxy",
+                 .proxy = kProxyAuthentication},
+        ProxyRow{.name = "https_proxy_cannot_tunnel", .variable = "https_proxy",
+                 .proxy = kProxyNotImplemented},
+        ProxyRow{.name = "https_proxy_bad_gateway", .variable = "https_proxy", .proxy = kProxyBadGateway},
+        ProxyRow{.name = "https_proxy_tunnel_to_no_tls", .variable = "https_proxy",
+                 .proxy = kTunnelWithoutTls},
+        ProxyRow{.name = "all_proxy_wants_credentials", .variable = "all_proxy",
+                 .proxy = kProxyAuthentication},
+        ProxyRow{.name = "all_proxy_bad_gateway", .variable = "all_proxy", .proxy = kProxyBadGateway},
+        ProxyRow{.name = "all_proxy_tunnel_to_no_tls", .variable = "all_proxy", .proxy = kTunnelWithoutTls}),
     row_name);
 
 TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
@@ -360,6 +429,94 @@ TEST(Transport, HttpsEndpointThatSpeaksNoTls) {
     EXPECT_EQ(result.err, send_failed(base + "/v1/users/self"));
     EXPECT_EQ(server.requests().size(), 1u);
 }
+
+// ---- limits of the library ----------------------------------------------------------
+
+// `count` --scope options of `length` slashes, each sent as "%2F".
+std::vector<std::string> slash_scopes(const std::string& command, int count, std::size_t length) {
+    std::vector<std::string> args = {command};
+    for (int i = 0; i < count; ++i) args.insert(args.end(), {"--scope", std::string(length, '/')});
+    return args;
+}
+
+std::string slash_scopes_query(int count, std::size_t length) {
+    std::string encoded;
+    for (std::size_t i = 0; i < length; ++i) encoded += "%2F";
+    std::string query;
+    for (int i = 0; i < count; ++i) query += (i == 0 ? "?scope=" : "&scope=") + encoded;
+    return query;
+}
+
+// The kernel takes at most a quarter of the stack limit for a program's
+// arguments; a command line of some megabytes needs more than the usual 8 MiB.
+class RoomForLongCommandLines {
+public:
+    RoomForLongCommandLines() {
+        ::getrlimit(RLIMIT_STACK, &saved_);
+        rlimit larger = saved_;
+        larger.rlim_cur = std::min<rlim_t>(saved_.rlim_max, rlim_t{32} << 20);
+        enough_ = ::setrlimit(RLIMIT_STACK, &larger) == 0 && larger.rlim_cur >= (rlim_t{32} << 20);
+    }
+    ~RoomForLongCommandLines() { ::setrlimit(RLIMIT_STACK, &saved_); }
+    RoomForLongCommandLines(const RoomForLongCommandLines&) = delete;
+    RoomForLongCommandLines& operator=(const RoomForLongCommandLines&) = delete;
+
+    bool enough() const { return enough_; }
+
+private:
+    rlimit saved_{};
+    bool enough_ = false;
+};
+
+// A request URL too long for the library is a send failure; nothing of the
+// request reaches the server.
+struct LongUrlRow {
+    std::string name;
+    std::string command;
+    int scopes = 0;
+    std::size_t scope_length = 0;
+    std::string path;  // of the URL, before its query
+};
+
+void PrintTo(const LongUrlRow& row, std::ostream* os) { *os << row.name; }
+
+class UrlTooLongForTheLibrary : public ::testing::TestWithParam<LongUrlRow> {};
+
+TEST_P(UrlTooLongForTheLibrary, IsASendFailure) {
+    const LongUrlRow& row = GetParam();
+    const RoomForLongCommandLines room;
+    if (!room.enough()) GTEST_SKIP() << "the stack limit leaves no room for a command line of some megabytes";
+    RawServer server({answer("200 OK", "{}")});
+    const RunResult result = run_cli(slash_scopes(row.command, row.scopes, row.scope_length),
+                                     {.env = api_env(server.base_url())});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.out, "");
+    const std::string url = server.base_url() + row.path + slash_scopes_query(row.scopes, row.scope_length);
+    EXPECT_TRUE(result.err == send_failed(url)) << result.err.substr(0, 200);
+    EXPECT_TRUE(server.requests().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transport, UrlTooLongForTheLibrary,
+    ::testing::Values(
+        // A request head over 1 MB.
+        LongUrlRow{.name = "list_events_head_over_the_limit",
+                   .command = "list-events",
+                   .scopes = 12,
+                   .scope_length = 50'000,
+                   .path = "/v1/events"},
+        LongUrlRow{.name = "tail_events_head_over_the_limit",
+                   .command = "tail-events",
+                   .scopes = 12,
+                   .scope_length = 50'000,
+                   .path = "/v1/tail-events"},
+        // A URL over the 8,000,000 bytes that the library takes at all.
+        LongUrlRow{.name = "list_events_url_over_the_option_limit",
+                   .command = "list-events",
+                   .scopes = 21,
+                   .scope_length = 130'000,
+                   .path = "/v1/events"}),
+    row_name);
 
 // ---- running out of memory ---------------------------------------------------------
 
@@ -406,12 +563,19 @@ INSTANTIATE_TEST_SUITE_P(
     Transport, OutOfMemory,
     ::testing::Values(
         // The env file's own bound on a value ends it long before memory runs out.
-        MemoryRow{"env_file_that_doubles_a_variable", {"--env", "{env}", "get-self"}, "",
-                  "env file '{env}': the value of A17 on line 18 is longer than 1 MiB after substitution\n"},
-        MemoryRow{"endless_success_body", {"get-self"}, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n"},
-        MemoryRow{"endless_failure_body", {"get-repo", kRepo}, "HTTP/1.1 500 Internal Server Error\r\n\r\n"},
-        MemoryRow{"endless_body_of_a_read_answer", {"get-repo", kRepo},
-                  "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n"}),
+        MemoryRow{.name = "env_file_that_doubles_a_variable",
+                  .args = {"--env", "{env}", "get-self"},
+                  .answer_head = "",
+                  .err = "env file '{env}': the value of A17 on line 18 is longer than 1 MiB after substitution\n"},
+        MemoryRow{.name = "endless_success_body",
+                  .args = {"get-self"},
+                  .answer_head = "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n"},
+        MemoryRow{.name = "endless_failure_body",
+                  .args = {"get-repo", kRepo},
+                  .answer_head = "HTTP/1.1 500 Internal Server Error\r\n\r\n"},
+        MemoryRow{.name = "endless_body_of_a_read_answer",
+                  .args = {"get-repo", kRepo},
+                  .answer_head = "HTTP/1.1 200 OK\r\nContent-Length: 100000000000\r\n\r\n"}),
     row_name);
 
 // ---- the library loaded at run time ----------------------------------------------
@@ -447,15 +611,20 @@ TEST_P(LibraryLacksAFeature, TheProgramRefusesToRun) {
 INSTANTIATE_TEST_SUITE_P(
     Transport, LibraryLacksAFeature,
     ::testing::Values(
-        LibraryRow{"older_than_7_85", "old", "libcurl.so.4 is version 7.64.0; 7.85.0 or later is required"},
-        LibraryRow{"without_https", "no-https", "libcurl.so.4 was built without https"},
+        LibraryRow{.name = "older_than_7_85",
+                   .fault = "old",
+                   .message = "libcurl.so.4 is version 7.64.0; 7.85.0 or later is required"},
+        LibraryRow{.name = "without_https", .fault = "no-https", .message = "libcurl.so.4 was built without https"},
         // CURLOPT_PREREQFUNCTION, which keeps a request from being sent twice
-        LibraryRow{"refusing_the_pre_request_callback", "refuses-20312",
-                   "libcurl.so.4 refuses CURLOPT_PREREQFUNCTION: An unknown option was passed in to libcurl"},
+        LibraryRow{.name = "refusing_the_pre_request_callback",
+                   .fault = "refuses-20312",
+                   .message = "libcurl.so.4 refuses CURLOPT_PREREQFUNCTION: An unknown option was passed in to "
+                              "libcurl"},
         // CURLOPT_SUPPRESS_CONNECT_HEADERS, as in a build without proxies
-        LibraryRow{"refusing_a_proxy_option", "refuses-265",
-                   "libcurl.so.4 refuses CURLOPT_SUPPRESS_CONNECT_HEADERS: An unknown option was passed in to "
-                   "libcurl"}),
+        LibraryRow{.name = "refusing_a_proxy_option",
+                   .fault = "refuses-265",
+                   .message = "libcurl.so.4 refuses CURLOPT_SUPPRESS_CONNECT_HEADERS: An unknown option was passed in "
+                              "to libcurl"}),
     row_name);
 
 }  // namespace

@@ -50,6 +50,11 @@ curl_version_info_data* curl_version_info(CURLversion) {
 
 CURLcode curl_global_init(long) { return CURLE_OK; }
 
+CURLcode curl_global_init_mem(long, curl_malloc_callback, curl_free_callback, curl_realloc_callback,
+                              curl_strdup_callback, curl_calloc_callback) {
+    return CURLE_OK;
+}
+
 CURL* curl_easy_init() { return &handle_storage; }
 
 CURLcode curl_easy_setopt(CURL*, CURLoption option, ...) {

@@ -69,28 +69,35 @@ std::optional<std::string> RecordedRequest::header(const std::string& name) cons
     return values.front();
 }
 
-MockServer::MockServer() {
-    server_.set_keep_alive_max_count(1000);
+MockServer::MockServer() : MockServer(std::make_unique<httplib::Server>(), "http") {}
+
+MockServer::MockServer(const std::string& certificate_file, const std::string& key_file)
+    : MockServer(std::make_unique<httplib::SSLServer>(certificate_file.c_str(), key_file.c_str()), "https") {}
+
+MockServer::MockServer(std::unique_ptr<httplib::Server> server, std::string scheme)
+    : server_(std::move(server)), scheme_(std::move(scheme)) {
+    if (!server_->is_valid()) throw std::runtime_error("mock server cannot start");
+    server_->set_keep_alive_max_count(1000);
     auto handler = [this](const httplib::Request& request, httplib::Response& response) { handle(request, response); };
     for (const char* pattern : {".*"}) {
-        server_.Get(pattern, handler);
-        server_.Post(pattern, handler);
-        server_.Put(pattern, handler);
-        server_.Patch(pattern, handler);
-        server_.Delete(pattern, handler);
+        server_->Get(pattern, handler);
+        server_->Post(pattern, handler);
+        server_->Put(pattern, handler);
+        server_->Patch(pattern, handler);
+        server_->Delete(pattern, handler);
     }
-    port_ = server_.bind_to_any_port("127.0.0.1");
+    port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("mock server cannot bind");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 MockServer::~MockServer() {
-    server_.stop();
+    server_->stop();
     if (thread_.joinable()) thread_.join();
 }
 
-std::string MockServer::base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string MockServer::base_url() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
 
 void MockServer::script(std::vector<Answer> answers) {
     std::lock_guard lock(mutex_);
@@ -292,6 +299,12 @@ void RawServer::serve_connection(int fd) {
         record(std::move(request));
         write_reply(fd, step);
         if (step.then == Then::KeepOpen) continue;
+        if (step.then == Then::CloseIfReused) {
+            const std::string next = read_request(fd, false, {});
+            mark_finished();
+            if (!next.empty()) close_orderly(fd);
+            return;
+        }
         if (step.then == Then::CloseOnRelease) hold();
         if (step.then == Then::Endless) write_until_refused(fd);
         mark_finished();
@@ -307,6 +320,7 @@ void RawServer::serve_connection(int fd) {
             return;
         case Then::KeepOpen:
         case Then::Endless:
+        case Then::CloseIfReused:
             return;
         }
     }

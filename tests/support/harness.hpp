@@ -43,19 +43,23 @@ struct Answer {
 class MockServer {
 public:
     MockServer();
+    // Serves https with a certificate and its key (PEM files) instead.
+    MockServer(const std::string& certificate_file, const std::string& key_file);
     ~MockServer();
     MockServer(const MockServer&) = delete;
     MockServer& operator=(const MockServer&) = delete;
 
     int port() const { return port_; }
-    std::string base_url() const;  // "http://127.0.0.1:<port>"
+    std::string base_url() const;  // "http://127.0.0.1:<port>", or https
     void script(std::vector<Answer> answers);
     std::vector<RecordedRequest> requests() const;
 
 private:
+    MockServer(std::unique_ptr<httplib::Server> server, std::string scheme);
     void handle(const httplib::Request& request, httplib::Response& response);
 
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     std::thread thread_;
     int port_ = 0;
     mutable std::mutex mutex_;
@@ -71,6 +75,10 @@ enum class Then {
     Reset,           // close with a reset (RST) instead of an orderly close
     Endless,         // keep writing body bytes until the client goes away
     CloseOnRelease,  // an orderly close once release() is called (or after RawServer::kHoldLimit)
+    // Keep the connection open, but close it without an answer when another
+    // request arrives on it, as a server whose idle time-out ends just then
+    // does. That request is not recorded and takes no step of the script.
+    CloseIfReused,
 };
 
 // One step of a RawServer's script: read a request, write the reply, then `then`.

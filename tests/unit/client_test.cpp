@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "api/client.hpp"
 #include "api/error.hpp"
@@ -21,7 +25,32 @@ using testing::Answer;
 using testing::MockServer;
 using testing::RawServer;
 
-// Sets the two variables for the life of a test and restores them after it.
+// Unsets the proxy variables that the library reads (a proxy set in the shell
+// that runs the tests would take the requests elsewhere), and sets back those
+// it unset when it ends.
+class WithoutProxyVariables {
+public:
+    WithoutProxyVariables() {
+        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
+                                 "no_proxy", "NO_PROXY"}) {
+            if (const char* value = std::getenv(name)) {
+                unset_.emplace_back(name, value);
+                ::unsetenv(name);
+            }
+        }
+    }
+    ~WithoutProxyVariables() {
+        for (const auto& [name, value] : unset_) ::setenv(name.c_str(), value.c_str(), 1);
+    }
+    WithoutProxyVariables(const WithoutProxyVariables&) = delete;
+    WithoutProxyVariables& operator=(const WithoutProxyVariables&) = delete;
+
+private:
+    std::vector<std::pair<std::string, std::string>> unset_;
+};
+
+// Sets the two variables for the life of a test and restores them after it;
+// no proxy variable is set meanwhile.
 class ScopedApiEnv {
 public:
     ScopedApiEnv(const char* url, const char* token) {
@@ -38,6 +67,8 @@ private:
         if (value) ::setenv(name, value, 1);
         else ::unsetenv(name);
     }
+
+    WithoutProxyVariables no_proxy_;
 };
 
 std::string error_of(const std::function<void()>& action) {
@@ -385,6 +416,21 @@ TEST(ApiClientTransport, RefusedConnectionNamesTheUrl) {
     ApiClient client = ApiClient::from_env();
     EXPECT_EQ(error_of([&] { client.get_with_pairs("users", {{"a", "b"}}); }),
               "error sending request for url (" + base + "/v1/users?a=b)");
+}
+
+TEST(ApiClientTransport, AWaitClosesThePooledConnections) {
+    const std::string ok = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\n{}";
+    RawServer server({{ok, testing::Then::KeepOpen}, {ok, testing::Then::KeepOpen}, {ok, testing::Then::KeepOpen}});
+    ScopedApiEnv env(server.base_url().c_str(), "t");
+    ApiClient client = ApiClient::from_env();
+    capture([&] {
+        client.get("a");
+        client.get("b");
+        client.wait(std::chrono::milliseconds(0));
+        client.get("c");
+    });
+    EXPECT_EQ(server.requests().size(), 3u);
+    EXPECT_EQ(server.connections(), 2u);
 }
 
 TEST(ApiClientTransport, RedirectLoopIsAFailedRedirect) {

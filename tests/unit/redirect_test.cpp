@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,7 @@ struct FollowRow {
     std::optional<std::string> url;  // std::nullopt: the redirect cannot be followed
     std::string method;
     bool keeps_credentials;
-    std::string referer;
+    std::optional<std::string> referer;  // std::nullopt: no Referer header
 };
 
 void PrintTo(const FollowRow& row, std::ostream* os) { *os << row.name; }
@@ -57,7 +58,7 @@ TEST_P(FollowRedirect, BuildsTheNextRequest) {
         expected.insert(expected.begin() + (row.keeps_credentials ? 1 : 0),
                         {"Content-Type: application/json", "Content-Language: en"});
     }
-    expected.push_back("Referer: " + row.referer);
+    if (row.referer) expected.push_back("Referer: " + *row.referer);
     EXPECT_EQ(next.headers, expected);
 }
 
@@ -70,8 +71,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "http://h/v1/b", "POST", true, "http://h/v1/a"},
         FollowRow{"another_port_is_another_origin", "http://h/v1/a", 307, "http://h:8080/v1/b", "http://h:8080/v1/b",
                   "POST", false, "http://h/v1/a"},
-        FollowRow{"another_scheme_is_another_origin", "https://h/v1/a", 307, "http://h/v1/b", "http://h/v1/b", "POST",
-                  false, "https://h/v1/a"},
+        FollowRow{"another_scheme_is_another_origin", "http://h/v1/a", 307, "https://h/v1/b", "https://h/v1/b",
+                  "POST", false, "http://h/v1/a"},
+        // RFC 9110, 10.1.3: the URL of a secure page is not sent in clear.
+        FollowRow{"https_to_http_names_no_referer", "https://h/v1/a", 307, "http://h/v1/b", "http://h/v1/b", "POST",
+                  false, std::nullopt},
+        FollowRow{"https_to_https_names_the_referer", "https://h/v1/a?x=1", 303, "/v1/b", "https://h/v1/b", "GET",
+                  true, "https://h/v1/a?x=1"},
         FollowRow{"referer_without_fragment", "http://h/v1/a#top", 302, "/v1/b", "http://h/v1/b", "GET", true,
                   "http://h/v1/a"},
         FollowRow{"credentials_of_the_location_dropped", "http://h/v1/a", 301, "http://u:p@h/v1/b", "http://h/v1/b",
@@ -80,6 +86,15 @@ INSTANTIATE_TEST_SUITE_P(
         FollowRow{"location_with_another_scheme", "http://h/v1/a", 302, "ftp://h/file", std::nullopt, "", false, ""},
         FollowRow{"location_without_a_host", "http://h/v1/a", 302, "http://", std::nullopt, "", false, ""}),
     [](const ::testing::TestParamInfo<FollowRow>& row) { return row.param.name; });
+
+TEST(Redirect, LeavingHttpsForHttpDropsTheRefererOfAnEarlierHop) {
+    Request request = post_to("https://h/v1/b");
+    request.headers.push_back("Referer: http://h/v1/a");
+    const Request next = follow_redirect(request, 307, "http://h/v1/c");
+    EXPECT_EQ(std::count_if(next.headers.begin(), next.headers.end(),
+                            [](const std::string& header) { return header.starts_with("Referer:"); }),
+              0);
+}
 
 TEST(Redirect, OnlyFiveStatusesAreRedirects) {
     for (long status = 100; status < 600; ++status) {
