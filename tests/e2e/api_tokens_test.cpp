@@ -141,23 +141,20 @@ INSTANTIATE_TEST_SUITE_P(Table, ApiTokens, ::testing::ValuesIn(api_token_rows())
 // The token of a created API token is printed on standard output, and the
 // command leaves no file behind in its working directory.
 TEST(ApiTokenSecret, CreatedTokenIsPrintedAndWrittenNowhereElse) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "quarnel-token-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    const std::filesystem::path directory(pattern);
+    const TempDir directory;
 
     MockServer server;
     server.script({{201, kCreated}});
     RunOptions options;
     options.env = api_env(server.base_url());
-    options.env["TMPDIR"] = directory.string();
-    options.working_directory = directory.string();
+    options.env["TMPDIR"] = directory.path();
+    options.working_directory = directory.path();
     const RunResult result = run_cli({"create-api-token", "--name", "CI deploy"}, options);
 
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.out, kCreated + "\n");
     EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(std::filesystem::is_empty(directory));
-    std::filesystem::remove_all(directory);
+    EXPECT_TRUE(directory.names().empty());
 }
 
 }  // namespace

@@ -39,26 +39,17 @@ const std::string kGetUserSkillHelp =
 class SkillDirectory {
 public:
     SkillDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "quarnel-skills-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        root_ = pattern;
-        std::ofstream(root_ / "SKILL.md", std::ios::binary) << kSkillText;
-        std::ofstream(root_ / "empty.md", std::ios::binary);
-        std::ofstream(root_ / "-", std::ios::binary) << "from the file named -\n";
-        std::ofstream(root_ / "bad.md", std::ios::binary) << kNotUtf8;
-        fs::create_directory(root_ / "folder");
+        folder_.write("SKILL.md", kSkillText);
+        folder_.write("empty.md", "");
+        folder_.write("-", "from the file named -\n");
+        folder_.write("bad.md", kNotUtf8);
+        fs::create_directory(folder_.path("folder"));
     }
-    ~SkillDirectory() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    SkillDirectory(const SkillDirectory&) = delete;
-    SkillDirectory& operator=(const SkillDirectory&) = delete;
 
-    std::string path() const { return root_.string(); }
+    std::string path() const { return folder_.path(); }
 
 private:
-    fs::path root_;
+    TempDir folder_;
 };
 
 std::string skill_directory() {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -15,7 +16,9 @@
 
 #include "api/client.hpp"
 #include "api/error.hpp"
+#include "support/error_of.hpp"
 #include "support/harness.hpp"
+#include "support/without_proxy.hpp"
 
 namespace quarnel::api {
 namespace {
@@ -24,30 +27,9 @@ using json::JsonValue;
 using testing::Answer;
 using testing::MockServer;
 using testing::RawServer;
-
-// Unsets the proxy variables that the library reads (a proxy set in the shell
-// that runs the tests would take the requests elsewhere), and sets back those
-// it unset when it ends.
-class WithoutProxyVariables {
-public:
-    WithoutProxyVariables() {
-        for (const char* name : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY",
-                                 "no_proxy", "NO_PROXY"}) {
-            if (const char* value = std::getenv(name)) {
-                unset_.emplace_back(name, value);
-                ::unsetenv(name);
-            }
-        }
-    }
-    ~WithoutProxyVariables() {
-        for (const auto& [name, value] : unset_) ::setenv(name.c_str(), value.c_str(), 1);
-    }
-    WithoutProxyVariables(const WithoutProxyVariables&) = delete;
-    WithoutProxyVariables& operator=(const WithoutProxyVariables&) = delete;
-
-private:
-    std::vector<std::pair<std::string, std::string>> unset_;
-};
+using testing::WithoutProxyVariables;
+using testing::error_of;
+using testing::kNoError;
 
 // Sets the two variables for the life of a test and restores them after it;
 // no proxy variable is set meanwhile.
@@ -71,15 +53,6 @@ private:
     WithoutProxyVariables no_proxy_;
 };
 
-std::string error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.short_form();
-    }
-    return "(no error)";
-}
-
 struct Printed {
     std::string out;
     std::string err;
@@ -92,7 +65,7 @@ Printed capture(const std::function<void()>& action) {
     ::testing::internal::CaptureStderr();
     std::string error = error_of(action);
     Printed printed{::testing::internal::GetCapturedStdout(), ::testing::internal::GetCapturedStderr(), error};
-    if (printed.error == "(no error)") printed.error.clear();
+    if (printed.error == kNoError) printed.error.clear();
     return printed;
 }
 

@@ -2,26 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "api/error.hpp"
+#include "support/error_of.hpp"
 
 namespace quarnel::dispatch {
 namespace {
 
 using std::chrono::milliseconds;
-
-std::string error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.short_form();
-    }
-    return "(no error)";
-}
+using testing::error_of;
 
 // ---- scope filters and query ---------------------------------------------------
 
@@ -174,8 +166,8 @@ TEST(BlockCutter, EarliestSeparatorWinsWhateverTheChunks) {
     for (const auto& c : cases) {
         for (const auto& pieces : splittings(c.text)) {
             std::string pending;
-            EXPECT_EQ(cut_all(pieces, &pending), c.blocks) << testing::PrintToString(c.text);
-            EXPECT_EQ(pending, std::to_string(c.pending)) << testing::PrintToString(c.text);
+            EXPECT_EQ(cut_all(pieces, &pending), c.blocks) << ::testing::PrintToString(c.text);
+            EXPECT_EQ(pending, std::to_string(c.pending)) << ::testing::PrintToString(c.text);
         }
     }
 }

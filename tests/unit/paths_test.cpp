@@ -7,25 +7,20 @@
 #include "api/client.hpp"
 #include "api/error.hpp"
 #include "dispatch/paths.hpp"
+#include "support/error_of.hpp"
 #include "support/harness.hpp"
+#include "support/without_proxy.hpp"
 
 namespace quarnel::dispatch {
 namespace {
 
 using testing::Answer;
 using testing::MockServer;
-
-std::string error_of(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const AppError& error) {
-        return error.short_form();
-    }
-    return "(no error)";
-}
+using testing::error_of;
 
 // A client of a mock server whose users/self answers with `username`.
 struct Fixture {
+    testing::WithoutProxyVariables no_proxy;
     MockServer server;
     api::ApiClient client;
 
