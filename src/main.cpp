@@ -17,7 +17,7 @@
 
 #include "api/error.hpp"
 #include "api/http.hpp"
-#include "api/output.hpp"
+#include "base/output.hpp"
 #include "base/terminate.hpp"
 #include "cli/cli.hpp"
 #include "dispatch/run.hpp"

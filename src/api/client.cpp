@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "api/error.hpp"
-#include "api/output.hpp"
+#include "base/output.hpp"
 #include "api/redirect.hpp"
 #include "api/status.hpp"
 #include "base/utf8.hpp"

@@ -6,7 +6,7 @@
 
 #include "api/error.hpp"
 #include "api/http.hpp"
-#include "api/output.hpp"
+#include "base/output.hpp"
 #include "api/url.hpp"
 #include "base/ascii.hpp"
 #include "base/utf8.hpp"

@@ -5,7 +5,7 @@
 #include <chrono>
 
 #include "api/error.hpp"
-#include "api/output.hpp"
+#include "base/output.hpp"
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
 #include "dispatch/duration.hpp"

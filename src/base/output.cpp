@@ -1,4 +1,4 @@
-#include "api/output.hpp"
+#include "base/output.hpp"
 
 #include <unistd.h>
 
@@ -11,10 +11,12 @@ void write_stdout(std::string_view text) { write_all(STDOUT_FILENO, text); }
 
 void write_stdout_counted(std::string_view text, std::size_t& written) { write_all(STDOUT_FILENO, text, &written); }
 
+// Standard error is the last place a failure can go: a failed write there
+// (or running out of memory while describing one) is dropped.
 void write_stderr(std::string_view text) {
     try {
         write_all(STDERR_FILENO, text);
-    } catch (const AppError&) {
+    } catch (...) {
     }
 }
 
@@ -25,7 +27,7 @@ void print_line_stdout(std::string_view text) { write_all(STDOUT_FILENO, text, "
 void print_line_stderr(std::string_view text) {
     try {
         write_all(STDERR_FILENO, text, "\n");
-    } catch (const AppError&) {
+    } catch (...) {
     }
 }
 
