@@ -1,5 +1,8 @@
 // Pulls: create, list, fetch, update, change status, merge, protection status.
 
+#include <cstdint>
+#include <optional>
+
 #include "dispatch/arms.hpp"
 #include "dispatch/common.hpp"
 #include "dispatch/paths.hpp"
@@ -42,20 +45,41 @@ struct MergePullBody {
     }
 };
 
-std::optional<std::string> owned_text(const std::optional<std::string_view>& text) {
-    if (!text) return std::nullopt;
-    return std::string(*text);
-}
+// The query of list-pulls: one pair for each option given, in this order
+// whatever the order of the options on the command line.
+struct PullsQuery {
+    std::optional<std::uint32_t> page;
+    std::optional<std::uint32_t> per_page;
+    OptText status;
+    OptText target_ref;
+    OptText created_by;
+    OptText merged_by;
+    OptText closed_by;
+    OptText visibility;
 
-api::ListPullsQuery list_pulls_query(const cli::ListPullsArgs& args) {
+    api::QueryPairs to_pairs() const {
+        api::QueryPairs pairs;
+        api::add_pair(pairs, "page", page);
+        api::add_pair(pairs, "per_page", per_page);
+        api::add_pair(pairs, "status", status);
+        api::add_pair(pairs, "target_ref", target_ref);
+        api::add_pair(pairs, "created_by", created_by);
+        api::add_pair(pairs, "merged_by", merged_by);
+        api::add_pair(pairs, "closed_by", closed_by);
+        api::add_pair(pairs, "visibility", visibility);
+        return pairs;
+    }
+};
+
+PullsQuery pulls_query(const cli::ListPullsArgs& args) {
     return {.page = args.paging.page,
             .per_page = args.paging.per_page,
-            .status = owned_text(optional_text(args.status)),
+            .status = optional_text(args.status),
             .target_ref = args.target_ref,
             .created_by = args.created_by,
             .merged_by = args.merged_by,
             .closed_by = args.closed_by,
-            .visibility = owned_text(optional_text(args.visibility))};
+            .visibility = optional_text(args.visibility)};
 }
 
 }  // namespace
@@ -76,7 +100,7 @@ void execute(ApiClient& client, const cli::CreatePull& command) {
 void execute(ApiClient& client, const cli::ListPulls& command) {
     const cli::ListPullsArgs& args = command.args;
     const RepoPath repo = resolve_repo_path(client, args.repo);
-    client.get(api_path("{}/pulls", {repo}), list_pulls_query(args));
+    client.get(api_path("{}/pulls", {repo}), pulls_query(args).to_pairs());
 }
 
 void execute(ApiClient& client, const cli::GetPull& command) {

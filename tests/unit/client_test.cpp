@@ -179,11 +179,6 @@ TEST(ApiClientQueries, FollowTheQuestionMarkRulesOfEachFunction) {
         {[&] { client.get("b", OptionalQueryPair{"branch", "release/1.0 rc"}); }, "/v1/b?branch=release%2F1.0+rc"},
         {[&] { client.get("b", OptionalQueryPair{"branch", std::nullopt}); }, "/v1/b"},
         {[&] { client.get("q", QueryPairs{{"s", "&=+%\xC3\xA9*-._"}}); }, "/v1/q?s=%26%3D%2B%25%C3%A9*-._"},
-        {[&] {
-             ListPullsQuery query{1, 2, "open", "main", "a", "b", "c", "public"};
-             client.get("p", query);
-         },
-         "/v1/p?page=1&per_page=2&status=open&target_ref=main&created_by=a&merged_by=b&closed_by=c&visibility=public"},
     };
     for (const auto& row : rows) {
         server.script({Answer{200, ""}});
