@@ -185,8 +185,6 @@ void ApiClient::get_with_pairs(std::string_view path, const QueryPairs& pairs) {
     send_and_print(request("GET", url_with_query(path, pairs, true)));
 }
 
-std::string ApiClient::get_self_username() { return get_json<SelfUser>("users/self").username; }
-
 std::string ApiClient::get_bytes(std::string_view path) {
     Response response = send(request("GET", url(path)));
     if (!is_success(response.status)) fail_with_status(response);
@@ -221,28 +219,11 @@ void fail_with_status(const Response& response) {
     throw AppError("request failed with status " + status_text(response.status));
 }
 
-template <>
-std::optional<json::JsonValue> read_json<json::JsonValue>(std::string_view bytes) {
-    return json::read_value(bytes);
-}
-
-template <>
-std::optional<SelfUser> read_json<SelfUser>(std::string_view bytes) {
-    return json::read_self_user(bytes);
-}
-
-template <>
-std::optional<RepoForkResponse> read_json<RepoForkResponse>(std::string_view bytes) {
-    return json::read_repo_fork_response(bytes);
-}
-
 void print_json(const json::JsonValue& value) {
     ByteBuffer text;
     text.reserve(128);
     json::write_value(text, value);
     print_line_stdout(text.view());
 }
-
-void print_json(const RepoForkResponse& value) { print_line_stdout(json::to_compact(value)); }
 
 }  // namespace quarnel::api

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "api/byte_buffer.hpp"
 #include "api/error.hpp"
@@ -17,11 +18,9 @@
 #include "api/multipart.hpp"
 #include "api/query.hpp"
 #include "api/url.hpp"
+#include "base/output.hpp"
 
 namespace quarnel::api {
-
-using json::RepoForkResponse;
-using json::SelfUser;
 
 // A complete answer: its status and body as received.
 struct Response {
@@ -47,13 +46,11 @@ public:
     // GET with a list of pairs; the "?" is sent even for an empty list.
     void get_with_pairs(std::string_view path, const QueryPairs& pairs);
 
-    // GET whose 2xx answer is read as T (JsonValue, SelfUser or RepoForkResponse).
+    // GET whose 2xx answer is read as T (see read_json).
     template <class T, class Query = NoQuery>
     T get_json(std::string_view path, const Query& query = {}) {
         return read_answer<T>(send(request("GET", url_with_query(path, query_pairs(query), false))));
     }
-
-    std::string get_self_username();
 
     // GET whose 2xx body is returned as raw bytes.
     std::string get_bytes(std::string_view path);
@@ -77,7 +74,8 @@ public:
     void post_json(std::string_view path, const Body& body) {
         send_json_and_print("POST", path, json_body(body));
     }
-    template <class Body, class T = RepoForkResponse>
+    // POST whose 2xx answer is read as T (see read_json).
+    template <class Body, class T>
     T post_json_returning(std::string_view path, const Body& body) {
         const std::string bytes = json_body(body);
         return read_answer<T>(send(json_request("POST", path, bytes)));
@@ -123,20 +121,25 @@ void handle_response(Response response);
 // on standard error, then "request failed with status {}".
 [[noreturn]] void fail_with_status(const Response& response);
 
-// Reads a 2xx answer as T; std::nullopt when it is not of T's shape.
+// Reads a 2xx answer as T: a whole document for json::JsonValue, otherwise
+// a record that reads itself with `static std::optional<T> from_json(bytes)`.
+// std::nullopt when the bytes are not of T's shape.
 template <class T>
-std::optional<T> read_json(std::string_view bytes);
+std::optional<T> read_json(std::string_view bytes) {
+    if constexpr (std::is_same_v<T, json::JsonValue>) {
+        return json::read_value(bytes);
+    } else {
+        return T::from_json(bytes);
+    }
+}
 
-template <>
-std::optional<json::JsonValue> read_json<json::JsonValue>(std::string_view bytes);
-template <>
-std::optional<SelfUser> read_json<SelfUser>(std::string_view bytes);
-template <>
-std::optional<RepoForkResponse> read_json<RepoForkResponse>(std::string_view bytes);
-
-// Writes the value as compact JSON and a newline on standard output.
+// Writes compact JSON and a newline on standard output: a document, or a
+// record that writes its members with `write(json::ObjectWriter&)`.
 void print_json(const json::JsonValue& value);
-void print_json(const RepoForkResponse& value);
+template <class Record>
+void print_json(const Record& record) {
+    print_line_stdout(json_body(record));
+}
 
 template <class T>
 T ApiClient::read_answer(Response response) {

@@ -215,22 +215,6 @@ std::optional<std::vector<std::string>> elements_as_texts(std::span<const JsonNo
     return texts;
 }
 
-// A record of text fields arrives as an object holding each field name exactly
-// once with a string value (other members are skipped), or as an array of
-// exactly one string per field, in field order.
-std::optional<std::vector<std::string>> read_text_record(std::string_view bytes,
-                                                         std::span<const std::string_view> names) {
-    TopLevelKeyCount top_level_keys(names);
-    const std::optional<JsonValue> document = parse_document(bytes, &top_level_keys);
-    if (!document) return std::nullopt;
-    const JsonNode& root = document->root();
-    if (root.kind() == Kind::Object) {
-        if (!top_level_keys.each_exactly_once()) return std::nullopt;
-        return members_as_texts(root.members(), names);
-    }
-    if (root.kind() == Kind::Array && root.elements().size() == names.size()) return elements_as_texts(root.elements());
-    return std::nullopt;
-}
 
 // Characters with a two-character escape; every other one below U+0020 is
 // written \u00XX.
@@ -551,19 +535,18 @@ void JsonValue::set(std::string_view key, JsonValue value) {
 
 std::optional<JsonValue> read_value(std::string_view bytes) { return parse_document(bytes, nullptr); }
 
-std::optional<SelfUser> read_self_user(std::string_view bytes) {
-    static constexpr std::array<std::string_view, 1> kFields{"username"};
-    std::optional<std::vector<std::string>> texts = read_text_record(bytes, kFields);
-    if (!texts) return std::nullopt;
-    return SelfUser{std::move((*texts)[0])};
-}
-
-std::optional<RepoForkResponse> read_repo_fork_response(std::string_view bytes) {
-    static constexpr std::array<std::string_view, 3> kFields{"uuid", "status", "created_at"};
-    std::optional<std::vector<std::string>> texts = read_text_record(bytes, kFields);
-    if (!texts) return std::nullopt;
-    std::vector<std::string>& fields = *texts;
-    return RepoForkResponse{std::move(fields[0]), std::move(fields[1]), std::move(fields[2])};
+std::optional<std::vector<std::string>> read_text_record(std::string_view bytes,
+                                                         std::span<const std::string_view> names) {
+    TopLevelKeyCount top_level_keys(names);
+    const std::optional<JsonValue> document = parse_document(bytes, &top_level_keys);
+    if (!document) return std::nullopt;
+    const JsonNode& root = document->root();
+    if (root.kind() == Kind::Object) {
+        if (!top_level_keys.each_exactly_once()) return std::nullopt;
+        return members_as_texts(root.members(), names);
+    }
+    if (root.kind() == Kind::Array && root.elements().size() == names.size()) return elements_as_texts(root.elements());
+    return std::nullopt;
 }
 
 // ---- writing -------------------------------------------------------------------
@@ -580,17 +563,6 @@ std::string to_compact(const JsonValue& value) {
     std::string out;
     out.reserve(128);
     write_value(out, value);
-    return out;
-}
-
-std::string to_compact(const RepoForkResponse& value) {
-    std::string out;
-    out.reserve(128);
-    ObjectWriter(out)
-        .field("uuid", value.uuid)
-        .field("status", value.status)
-        .field("created_at", value.created_at)
-        .finish();
     return out;
 }
 

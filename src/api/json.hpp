@@ -173,22 +173,15 @@ private:
     Arena arena_;
 };
 
-// The answer of "users/self".
-struct SelfUser {
-    std::string username;
-};
-
-// The answer of create-fork and of a fork's status request.
-struct RepoForkResponse {
-    std::string uuid;
-    std::string status;
-    std::string created_at;
-};
-
-// Each returns std::nullopt when the bytes are not a document of that shape.
+// Reads one JSON document; std::nullopt when the bytes are not one.
 std::optional<JsonValue> read_value(std::string_view bytes);
-std::optional<SelfUser> read_self_user(std::string_view bytes);
-std::optional<RepoForkResponse> read_repo_fork_response(std::string_view bytes);
+
+// Reads a record of text fields, the texts in the order of `names`: an object
+// holding each name exactly once as a top-level member with a string value
+// (other members are skipped, whatever they hold), or an array of exactly one
+// string per name, in that order. std::nullopt for any other document.
+std::optional<std::vector<std::string>> read_text_record(std::string_view bytes,
+                                                         std::span<const std::string_view> names);
 
 // The writer, into a std::string (request bodies, short texts) or a
 // ByteBuffer (printed documents, which may be large).
@@ -197,7 +190,6 @@ void write_double(std::string& out, double value);
 void write_value(std::string& out, const JsonValue& value);
 void write_value(ByteBuffer& out, const JsonValue& value);
 std::string to_compact(const JsonValue& value);
-std::string to_compact(const RepoForkResponse& value);  // "uuid", "status", "created_at" in that order
 
 // Writes one JSON object member by member, in call order: {"a":1,"b":"x"}.
 // An absent optional field writes nothing, so a record without any present

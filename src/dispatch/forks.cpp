@@ -2,7 +2,12 @@
 // listing and fetching.
 
 #include <algorithm>
+#include <array>
 #include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "api/error.hpp"
 #include "base/output.hpp"
@@ -22,6 +27,26 @@ struct CreateForkBody {
     void write(json::ObjectWriter& w) const {
         w.field("owner_team_slug", owner_team_slug).field("name", name).field("slug", slug);
         w.field("visibility", visibility);
+    }
+};
+
+// The answer of create-fork and of a fork's status request: three texts,
+// printed in this order.
+struct RepoForkResponse {
+    std::string uuid;
+    std::string status;
+    std::string created_at;
+
+    static std::optional<RepoForkResponse> from_json(std::string_view bytes) {
+        static constexpr std::array<std::string_view, 3> kNames{"uuid", "status", "created_at"};
+        std::optional<std::vector<std::string>> texts = json::read_text_record(bytes, kNames);
+        if (!texts) return std::nullopt;
+        std::vector<std::string>& fields = *texts;
+        return RepoForkResponse{std::move(fields[0]), std::move(fields[1]), std::move(fields[2])};
+    }
+
+    void write(json::ObjectWriter& w) const {
+        w.field("uuid", uuid).field("status", status).field("created_at", created_at);
     }
 };
 
@@ -56,11 +81,11 @@ Duration elapsed_since(Clock::time_point start) {
 // Polls the fork every two seconds until its status is no longer "pending". The
 // limit is looked at only after a "pending" answer, so an answer that arrives
 // late still counts.
-api::RepoForkResponse wait_for_fork(ApiClient& client, const std::string& uuid, const ForkWait& wait) {
+RepoForkResponse wait_for_fork(ApiClient& client, const std::string& uuid, const ForkWait& wait) {
     const Clock::time_point start = Clock::now();
     const std::string path = api_path("forks/{}", {uuid});
     while (true) {
-        api::RepoForkResponse fork = client.get_json<api::RepoForkResponse>(path);
+        RepoForkResponse fork = client.get_json<RepoForkResponse>(path);
         if (fork.status != kPending) return fork;
         if (wait.mode == ForkWait::Mode::Timeout && elapsed_since(start) >= wait.limit) {
             throw AppError("timed out waiting for fork " + uuid);
@@ -84,13 +109,13 @@ void execute(ApiClient& client, const cli::CreateFork& command) {
     const ForkWait wait = parse_fork_wait(command.wait);
     const CreateForkBody body{command.owner_team_slug, command.name, command.slug, optional_text(command.visibility)};
     const auto created =
-        client.post_json_returning<CreateForkBody, api::RepoForkResponse>(api_path("{}/forks", {repo}), body);
+        client.post_json_returning<CreateForkBody, RepoForkResponse>(api_path("{}/forks", {repo}), body);
     if (wait.mode == ForkWait::Mode::NoWait) {
         api::print_json(created);
         return;
     }
     print_line_stderr("Fork created in pending state; waiting...");
-    const api::RepoForkResponse fork = wait_for_fork(client, created.uuid, wait);
+    const RepoForkResponse fork = wait_for_fork(client, created.uuid, wait);
     api::print_json(fork);
     if (fork.status == "failed") {
         print_line_stderr("Fork failed.");

@@ -1,6 +1,7 @@
 #include "dispatch/paths.hpp"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -12,6 +13,18 @@
 namespace quarnel::dispatch {
 
 namespace {
+
+// The answer of "users/self", of which only the username is read.
+struct SelfUser {
+    std::string username;
+
+    static std::optional<SelfUser> from_json(std::string_view bytes) {
+        static constexpr std::array<std::string_view, 1> kNames{"username"};
+        std::optional<std::vector<std::string>> texts = json::read_text_record(bytes, kNames);
+        if (!texts) return std::nullopt;
+        return SelfUser{std::move((*texts)[0])};
+    }
+};
 
 bool is_slug(std::string_view text) {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return is_ascii_alnum(c) || c == '-'; });
@@ -45,7 +58,7 @@ ScopePath resolve_scope(api::ApiClient& client, const std::optional<std::string>
                         const std::optional<std::string>& repo) {
     if (team) return ScopePath{parse_owner_locator("teams/" + std::string(strip_teams_prefix(*team))).value};
     if (repo) return ScopePath{resolve_repo_path(client, *repo).value};
-    return ScopePath{user_path(client.get_self_username())};
+    return ScopePath{user_path(get_self_username(client))};
 }
 
 }  // namespace
@@ -86,7 +99,7 @@ std::string api_path(std::string_view pattern, std::initializer_list<PathPiece> 
 RepoPath resolve_repo_path(api::ApiClient& client, std::string_view locator) {
     if (locator.find('/') == std::string_view::npos) {
         if (!is_slug(locator)) throw invalid_repo_locator(locator, true);
-        return RepoPath{api_path("users/{}/repos/{}", {client.get_self_username(), locator})};
+        return RepoPath{api_path("users/{}/repos/{}", {get_self_username(client), locator})};
     }
     const auto parts = split_at_slashes(locator);
     if (parts.size() == 3 && parts[0] == "teams" && is_slug(parts[1]) && is_slug(parts[2])) {
@@ -98,8 +111,10 @@ RepoPath resolve_repo_path(api::ApiClient& client, std::string_view locator) {
     throw invalid_repo_locator(locator, false);
 }
 
+std::string get_self_username(api::ApiClient& client) { return client.get_json<SelfUser>("users/self").username; }
+
 std::string resolve_username(api::ApiClient& client, std::string_view user) {
-    if (user == "self") return client.get_self_username();
+    if (user == "self") return get_self_username(client);
     return std::string(user);
 }
 

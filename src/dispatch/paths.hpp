@@ -60,6 +60,9 @@ std::string api_path(std::string_view pattern, std::initializer_list<PathPiece> 
 // bare <repo_slug> of the authenticated user (which costs one request).
 RepoPath resolve_repo_path(api::ApiClient& client, std::string_view locator);
 
+// The authenticated user's name, from GET "users/self" (one request each time).
+std::string get_self_username(api::ApiClient& client);
+
 // "self" stands for the authenticated user; any other text is returned unchanged.
 std::string resolve_username(api::ApiClient& client, std::string_view user);
 

@@ -39,7 +39,7 @@ struct CreateRepoBody {
 // The owner of `--owner`, or the authenticated user when it is omitted.
 OwnerPath resolve_owner(ApiClient& client, const std::optional<std::string>& owner) {
     if (owner) return parse_owner_locator(*owner);
-    return OwnerPath{api_path("users/{}", {client.get_self_username()})};
+    return OwnerPath{api_path("users/{}", {get_self_username(client)})};
 }
 
 std::string repos_path(const OwnerPath& owner) { return api_path("{}/repos", {owner}); }

@@ -343,36 +343,6 @@ TEST(ApiClientResponses, AnAnnouncedLengthIsNotTrusted) {
     }
 }
 
-TEST(ApiClientResponses, ReadsTheSelfUserOnlyFromItsExactShape) {
-    MockServer server;
-    ScopedApiEnv env(server.base_url().c_str(), "t");
-    ApiClient client = ApiClient::from_env();
-    struct Row {
-        const char* body;
-        const char* username;  // nullptr: the parse fails
-    };
-    const Row rows[] = {
-        {R"({"id":7,"username":"ann"})", "ann"},
-        {R"(["ann"])", "ann"},
-        {R"({"id":7})", nullptr},
-        {R"({"username":"a","username":"b"})", nullptr},
-        {R"({"username":1})", nullptr},
-        {R"(["a","b"])", nullptr},
-        {"not json", nullptr},
-    };
-    for (const auto& row : rows) {
-        server.script({Answer{200, row.body}});
-        std::string username;
-        const Printed printed = capture([&] { username = client.get_self_username(); });
-        if (row.username) {
-            EXPECT_EQ(username, row.username) << row.body;
-        } else {
-            EXPECT_EQ(printed.error, "failed to parse JSON response: error decoding response body") << row.body;
-        }
-        EXPECT_EQ(printed.out, "");
-    }
-}
-
 TEST(ApiClientTransport, RefusedConnectionNamesTheUrl) {
     int port = 0;
     {

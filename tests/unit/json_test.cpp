@@ -4,12 +4,14 @@
 
 #include <cmath>
 #include <cstdint>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quarnel::json {
@@ -258,74 +260,72 @@ TEST(JsonValues, MovedDocumentStaysIntact) {
 
 // --- Records ----------------------------------------------------------------
 
-struct SelfUserCase {
+// The record of one text field (the username of "users/self") and of three
+// (a fork: uuid, status, created_at).
+constexpr std::array<std::string_view, 1> kUserFields{"username"};
+constexpr std::array<std::string_view, 3> kForkFields{"uuid", "status", "created_at"};
+
+struct OneFieldCase {
     const char* name;
     const char* body;
     std::optional<std::string> username;
 };
 
-class JsonSelfUser : public testing::TestWithParam<SelfUserCase> {};
+class JsonTextRecordOfOneField : public testing::TestWithParam<OneFieldCase> {};
 
-TEST_P(JsonSelfUser, ReadsTheUsername) {
-    const std::optional<SelfUser> user = read_self_user(GetParam().body);
-    const auto username = user ? std::optional<std::string>(user->username) : std::nullopt;
+TEST_P(JsonTextRecordOfOneField, ReadsTheText) {
+    const auto texts = read_text_record(GetParam().body, kUserFields);
+    const auto username = texts ? std::optional<std::string>(texts->at(0)) : std::nullopt;
     EXPECT_EQ(username, GetParam().username) << GetParam().body;
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, JsonSelfUser,
-    testing::Values(SelfUserCase{"WithOtherMembers", R"({"id":1,"username":"ann","extra":[{"x":null}]})", "ann"},
-                    SelfUserCase{"OtherMemberRepeated", R"({"id":1,"id":true,"username":"ann"})", "ann"},
-                    SelfUserCase{"NestedUsernameIgnored", R"({"p":{"username":"x","username":"y"},"username":"ann"})",
+    Cases, JsonTextRecordOfOneField,
+    testing::Values(OneFieldCase{"WithOtherMembers", R"({"id":1,"username":"ann","extra":[{"x":null}]})", "ann"},
+                    OneFieldCase{"OtherMemberRepeated", R"({"id":1,"id":true,"username":"ann"})", "ann"},
+                    OneFieldCase{"NestedUsernameIgnored", R"({"p":{"username":"x","username":"y"},"username":"ann"})",
                                  "ann"},
-                    SelfUserCase{"OnlyNestedUsername", R"({"p":{"username":"x"}})", std::nullopt},
-                    SelfUserCase{"Missing", R"({"id":1})", std::nullopt},
-                    SelfUserCase{"Repeated", R"({"username":"ann","username":"bob"})", std::nullopt},
-                    SelfUserCase{"NotAString", R"({"username":1})", std::nullopt},
-                    SelfUserCase{"ArrayOfOne", R"(["ann"])", "ann"},
-                    SelfUserCase{"ArrayOfTwo", R"(["ann","bob"])", std::nullopt},
-                    SelfUserCase{"ArrayOfNumber", R"([1])", std::nullopt},
-                    SelfUserCase{"BareString", R"("ann")", std::nullopt},
-                    SelfUserCase{"NotJson", R"({"username":"ann")", std::nullopt}),
+                    OneFieldCase{"OnlyNestedUsername", R"({"p":{"username":"x"}})", std::nullopt},
+                    OneFieldCase{"Missing", R"({"id":1})", std::nullopt},
+                    OneFieldCase{"Repeated", R"({"username":"ann","username":"bob"})", std::nullopt},
+                    OneFieldCase{"NotAString", R"({"username":1})", std::nullopt},
+                    OneFieldCase{"ArrayOfOne", R"(["ann"])", "ann"},
+                    OneFieldCase{"ArrayOfTwo", R"(["ann","bob"])", std::nullopt},
+                    OneFieldCase{"ArrayOfNumber", R"([1])", std::nullopt},
+                    OneFieldCase{"BareString", R"("ann")", std::nullopt},
+                    OneFieldCase{"NotJson", R"({"username":"ann")", std::nullopt}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
 
-struct ForkCase {
+struct ThreeFieldCase {
     const char* name;
     const char* body;
     bool accepted;
 };
 
-class JsonRepoForkResponse : public testing::TestWithParam<ForkCase> {};
+class JsonTextRecordOfThreeFields : public testing::TestWithParam<ThreeFieldCase> {};
 
-TEST_P(JsonRepoForkResponse, ReadsTheThreeTexts) {
-    const std::optional<RepoForkResponse> fork = read_repo_fork_response(GetParam().body);
-    ASSERT_EQ(fork.has_value(), GetParam().accepted) << GetParam().body;
-    if (fork) {
-        EXPECT_EQ(fork->uuid, "u-1");
-        EXPECT_EQ(fork->status, "ready");
-        EXPECT_EQ(fork->created_at, "2024-01-02");
+TEST_P(JsonTextRecordOfThreeFields, ReadsTheTextsInFieldOrder) {
+    const auto texts = read_text_record(GetParam().body, kForkFields);
+    ASSERT_EQ(texts.has_value(), GetParam().accepted) << GetParam().body;
+    if (texts) {
+        EXPECT_EQ(*texts, (std::vector<std::string>{"u-1", "ready", "2024-01-02"}));
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, JsonRepoForkResponse,
+    Cases, JsonTextRecordOfThreeFields,
     testing::Values(
-        ForkCase{"ObjectWithMore", R"({"status":"ready","id":7,"created_at":"2024-01-02","uuid":"u-1","x":{}})", true},
-        ForkCase{"MemberMissing", R"({"uuid":"u-1","status":"ready"})", false},
-        ForkCase{"MemberRepeated", R"({"uuid":"u-1","status":"ready","created_at":"2024-01-02","uuid":"u-1"})",
-                 false},
-        ForkCase{"MemberNotAString", R"({"uuid":"u-1","status":null,"created_at":"2024-01-02"})", false},
-        ForkCase{"ArrayOfThree", R"(["u-1","ready","2024-01-02"])", true},
-        ForkCase{"ArrayOfTwo", R"(["u-1","ready"])", false},
-        ForkCase{"ArrayOfFour", R"(["u-1","ready","2024-01-02","x"])", false},
-        ForkCase{"ArrayWithNumber", R"(["u-1",2,"2024-01-02"])", false}),
+        ThreeFieldCase{"ObjectWithMore", R"({"status":"ready","id":7,"created_at":"2024-01-02","uuid":"u-1","x":{}})",
+                       true},
+        ThreeFieldCase{"MemberMissing", R"({"uuid":"u-1","status":"ready"})", false},
+        ThreeFieldCase{"MemberRepeated", R"({"uuid":"u-1","status":"ready","created_at":"2024-01-02","uuid":"u-1"})",
+                       false},
+        ThreeFieldCase{"MemberNotAString", R"({"uuid":"u-1","status":null,"created_at":"2024-01-02"})", false},
+        ThreeFieldCase{"ArrayOfThree", R"(["u-1","ready","2024-01-02"])", true},
+        ThreeFieldCase{"ArrayOfTwo", R"(["u-1","ready"])", false},
+        ThreeFieldCase{"ArrayOfFour", R"(["u-1","ready","2024-01-02","x"])", false},
+        ThreeFieldCase{"ArrayWithNumber", R"(["u-1",2,"2024-01-02"])", false}),
     [](const auto& case_info) { return std::string(case_info.param.name); });
-
-TEST(JsonRepoForkResponse, WrittenWithItsThreeMembersInFieldOrder) {
-    const auto fork = read_repo_fork_response(R"({"status":"ready","id":7,"created_at":"t","uuid":"u"})");
-    ASSERT_TRUE(fork.has_value());
-    EXPECT_EQ(to_compact(*fork), R"({"uuid":"u","status":"ready","created_at":"t"})");
-}
 
 // --- ObjectWriter -----------------------------------------------------------
 

@@ -105,6 +105,33 @@ TEST(Usernames, OnlyTheExactWordSelfIsLookedUp) {
     EXPECT_EQ(fixture.server.requests().size(), 1u);
 }
 
+TEST(Usernames, TheSelfLookupReadsOnlyTheExactShapeOfItsAnswer) {
+    Fixture fixture;
+    struct Row {
+        const char* body;
+        const char* username;  // nullptr: the answer does not parse
+    };
+    const Row rows[] = {
+        {R"({"id":7,"username":"ann"})", "ann"},
+        {R"(["ann"])", "ann"},
+        {R"({"id":7})", nullptr},
+        {R"({"username":"a","username":"b"})", nullptr},
+        {R"({"username":1})", nullptr},
+        {R"(["a","b"])", nullptr},
+        {"not json", nullptr},
+    };
+    for (const auto& row : rows) {
+        fixture.server.script({Answer{200, row.body}});
+        std::string username;
+        const std::string error = error_of([&] { username = get_self_username(fixture.client); });
+        if (row.username) {
+            EXPECT_EQ(username, row.username) << row.body;
+        } else {
+            EXPECT_EQ(error, "failed to parse JSON response: error decoding response body") << row.body;
+        }
+    }
+}
+
 TEST(ScopePaths, TeamRepoOrTheAuthenticatedUser) {
     EXPECT_EQ(strip_teams_prefix("teams/teams/platform"), "platform");
     Fixture fixture;
