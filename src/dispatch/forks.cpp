@@ -20,6 +20,10 @@ namespace quarnel::dispatch {
 
 namespace {
 
+AppError err_invalid_wait_duration(std::string_view text, std::string_view parser_message) {
+    return AppError("invalid wait duration '" + std::string(text) + "': " + std::string(parser_message));
+}
+
 // Request bodies: their fields stand in the order of the keys on the wire.
 
 struct CreateForkBody {

@@ -13,6 +13,10 @@ namespace quarnel::dispatch {
 
 namespace {
 
+AppError err_request_uuid(AppError cause) {
+    return AppError("--request-uuid must be a UUID", std::move(cause));
+}
+
 // Request bodies: their fields stand in the order of the keys on the wire.
 
 struct HeartbeatLockTicketBody {

@@ -9,6 +9,10 @@ namespace quarnel::dispatch {
 
 namespace {
 
+AppError err_read_pull_body_stdin(AppError cause) {
+    return AppError("failed to read pull body from stdin", std::move(cause));
+}
+
 std::string read_all_stdin() {
     try {
         return read_all_utf8(STDIN_FILENO);

@@ -21,6 +21,18 @@ namespace quarnel::dispatch {
 
 namespace {
 
+AppError err_invalid_upload_file_path(std::string_view path) {
+    return AppError("invalid upload file path '" + std::string(path) + "'");
+}
+
+AppError err_invalid_content_type(std::string_view content_type, std::string_view client_error) {
+    return AppError("invalid content type '" + std::string(content_type) + "': " + std::string(client_error));
+}
+
+AppError parse_upload_uuid_error(std::string_view text, AppError cause) {
+    return AppError("invalid upload UUID '" + std::string(text) + "'", std::move(cause));
+}
+
 // Request bodies: their fields stand in the order of the keys on the wire.
 
 struct UpdateFileUploadBody {
