@@ -15,7 +15,7 @@ void fill_random(void* buffer, std::size_t size) {
         const ssize_t got = ::getrandom(bytes + filled, size - filled, 0);
         if (got < 0) {
             if (errno == EINTR) continue;
-            throw os_error(errno);
+            throw AppError("cannot read random bytes from the system: " + os_error_text(errno));
         }
         filled += static_cast<std::size_t>(got);
     }

@@ -5,7 +5,8 @@
 namespace quarnel {
 
 // Fills `size` bytes at `buffer` from the operating system's random source;
-// throws the OS error when it cannot.
+// throws "cannot read random bytes from the system: " and the OS error when
+// it cannot.
 void fill_random(void* buffer, std::size_t size);
 
 }  // namespace quarnel

@@ -1,11 +1,18 @@
-// The base layer: the UTF-8 decoder, whole-descriptor reads and writes, hex.
+// The base layer: the UTF-8 decoder, whole-descriptor reads and writes, random bytes, hex.
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
 #include <string>
 #include <thread>
@@ -14,6 +21,7 @@
 #include "base/fd.hpp"
 #include "base/hex.hpp"
 #include "base/io.hpp"
+#include "base/random.hpp"
 #include "base/utf8.hpp"
 
 namespace quarnel {
@@ -206,6 +214,47 @@ TEST(Io, OpenFileReportsTheSystemError) {
     } catch (const AppError& error) {
         EXPECT_EQ(error.short_form(), "No such file or directory (os error 2)");
     }
+}
+
+// Makes getrandom fail with ENOSYS in this process, as on a system that has
+// no such call; false when the process cannot install the filter.
+bool refuse_getrandom() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getrandom, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | ENOSYS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+TEST(Random, AMissingRandomSourceIsNamed) {
+    int pipe_ends[2];
+    ASSERT_EQ(::pipe(pipe_ends), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(pipe_ends[0]);
+        if (!refuse_getrandom()) ::_exit(4);
+        try {
+            unsigned char bytes[16];
+            fill_random(bytes, sizeof bytes);
+        } catch (const AppError& error) {
+            write_all(pipe_ends[1], error.short_form());
+            ::_exit(3);
+        }
+        ::_exit(0);
+    }
+    ::close(pipe_ends[1]);
+    const std::string message = read_all(pipe_ends[0]);
+    ::close(pipe_ends[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 4) GTEST_SKIP() << "no seccomp filter can be installed here";
+    EXPECT_EQ(WEXITSTATUS(status), 3);
+    EXPECT_EQ(message, "cannot read random bytes from the system: Function not implemented (os error 38)");
 }
 
 TEST(Hex, DigitsBytesAndNumbers) {
