@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 

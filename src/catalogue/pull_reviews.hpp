@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 

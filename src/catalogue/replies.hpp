@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "catalogue/threads.hpp"
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 

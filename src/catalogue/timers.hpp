@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 

@@ -10,11 +10,11 @@
 #include "catalogue/catalogue.hpp"
 #include "catalogue/locks.hpp"
 #include "catalogue/timers.hpp"
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/command.hpp"
 #include "cli/engine/bind.hpp"
 #include "cli/engine/take.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 #include "support/error_of.hpp"
 
 namespace quarnel::cli {

@@ -1,4 +1,4 @@
-#include "cli/values.hpp"
+#include "cli/arguments/values.hpp"
 
 #include <cstdint>
 #include <string>
