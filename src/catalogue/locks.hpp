@@ -22,24 +22,21 @@ inline constexpr ScopeArgs::ScopeHelp kScopeHelp{
 
 template <class Record>
 void bind_lock_name(auto& arguments, std::string_view help) {
-    arguments.positional(&Record::lock_name, {.id = "lock_name", .value_name = "LOCK_NAME", .help = help});
+    arguments.positional(&Record::lock_name, {.id = "lock_name", .help = help});
 }
 
 // The positionals and scope that name one ticket of one lock.
 template <class Record>
 void bind_ticket_locator(auto& arguments) {
     bind_lock_name<Record>(arguments, {});
-    arguments.positional(&Record::ticket_uuid, {.id = "ticket_uuid", .value_name = "TICKET_UUID"});
+    arguments.positional(&Record::ticket_uuid, {.id = "ticket_uuid"});
     arguments.group(&Record::lock_scope, kScopeHelp);
 }
 
 template <class Record>
 void bind_lease_seconds(auto& arguments, std::string_view help) {
-    arguments.option(&Record::lease_seconds, {.id = "lease_seconds",
-                                              .long_name = "lease-seconds",
-                                              .value_name = "LEASE_SECONDS",
-                                              .default_value = default_text_lease_seconds(),
-                                              .help = help});
+    arguments.option(&Record::lease_seconds,
+                     {.id = "lease_seconds", .default_value = default_text_lease_seconds(), .help = help});
 }
 
 }  // namespace locks
@@ -65,14 +62,10 @@ struct AcquireLock {
         using R = AcquireLock;
         locks::bind_lock_name<R>(arguments, "Lock name: 1-200 ASCII letters, digits, '.', '_', or '-'");
         arguments.group(&R::lock_scope, locks::kScopeHelp);
-        arguments.option(&R::request_uuid, {.id = "request_uuid",
-                                            .long_name = "request-uuid",
-                                            .value_name = "REQUEST_UUID",
-                                            .help = "Stable idempotency UUID. Generated when omitted"});
+        arguments.option(&R::request_uuid,
+                         {.id = "request_uuid", .help = "Stable idempotency UUID. Generated when omitted"});
         locks::bind_lease_seconds<R>(arguments, "Lease length in seconds");
         arguments.option(&R::wait_seconds, {.id = "wait_seconds",
-                                            .long_name = "wait-seconds",
-                                            .value_name = "WAIT_SECONDS",
                                             .default_value = default_text_wait_seconds(),
                                             .help = "Maximum queue wait in seconds. Zero fails immediately when held"});
     }

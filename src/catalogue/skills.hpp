@@ -19,28 +19,27 @@ inline constexpr std::string_view kSelfUser = "self";
 
 template <class Record>
 void bind_slug(auto& arguments) {
-    arguments.positional(&Record::slug, {.id = "slug", .value_name = "SLUG"});
+    arguments.positional(&Record::slug, {.id = "slug"});
 }
 
 template <class Record>
 void bind_skill_file(auto& arguments) {
-    arguments.option(&Record::file, {.id = "file", .long_name = "file", .value_name = "FILE"});
+    arguments.option(&Record::file, {.id = "file"});
 }
 
 template <class Record>
 void bind_user_option(auto& arguments) {
-    arguments.option(&Record::user,
-                     {.id = "user", .long_name = "user", .value_name = "USER", .default_value = kSelfUser});
+    arguments.option(&Record::user, {.id = "user", .default_value = kSelfUser});
 }
 
 template <class Record>
 void bind_team(auto& arguments) {
-    arguments.positional(&Record::team, {.id = "team", .value_name = "TEAM"});
+    arguments.positional(&Record::team, {.id = "team"});
 }
 
 template <class Record>
 void bind_repo(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO"});
+    arguments.positional(&Record::repo, {.id = "repo"});
 }
 
 }  // namespace skills
@@ -58,8 +57,7 @@ struct ListUserSkills {
 
     static void bind(auto& arguments) {
         arguments.group(&ListUserSkills::paging);
-        arguments.positional(&ListUserSkills::username,
-                             {.id = "username", .value_name = "USERNAME", .default_value = skills::kSelfUser});
+        arguments.positional(&ListUserSkills::username, {.id = "username", .default_value = skills::kSelfUser});
     }
 };
 

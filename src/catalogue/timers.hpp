@@ -22,12 +22,12 @@ inline constexpr ScopeArgs::ScopeHelp kScopeHelp{
 
 template <class Record>
 void bind_timer_uuid(auto& arguments) {
-    arguments.positional(&Record::timer_uuid, {.id = "timer_uuid", .value_name = "TIMER_UUID", .help = "Timer uuid"});
+    arguments.positional(&Record::timer_uuid, {.id = "timer_uuid", .help = "Timer uuid"});
 }
 
 template <class Record>
 void bind_status(auto& arguments, std::string_view help) {
-    arguments.option(&Record::status, {.id = "status", .long_name = "status", .value_name = "STATUS", .help = help});
+    arguments.option(&Record::status, {.id = "status", .help = help});
 }
 
 }  // namespace timers
@@ -105,7 +105,6 @@ struct CreateTimer {
         using R = CreateTimer;
         // "-" stands for standard input, so the message is never absent.
         arguments.positional(&R::message, {.id = "message",
-                                           .value_name = "MESSAGE",
                                            .default_value = "-",
                                            .help = "Message delivered with the event. Defaults to stdin when omitted"});
         arguments.group(&R::timer_scope, timers::kScopeHelp);
@@ -140,9 +139,7 @@ struct UpdateTimer {
     static void bind(auto& arguments) {
         using R = UpdateTimer;
         timers::bind_timer_uuid<R>(arguments);
-        arguments.positional(
-            &R::message,
-            {.id = "message", .value_name = "MESSAGE", .help = "New message. Pass '-' to read from stdin"});
+        arguments.positional(&R::message, {.id = "message", .help = "New message. Pass '-' to read from stdin"});
         arguments.group(&R::timer_scope, timers::kScopeHelp);
         timers::bind_status<R>(arguments, "New status: active, paused, or cancelled");
         arguments.group(&R::schedule);

@@ -18,16 +18,17 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 struct Window {
-    std::optional<std::int64_t> from;
-    std::optional<std::uint32_t> size;
+    std::optional<std::int64_t> before_id;
+    std::optional<std::uint32_t> per_page;
 
-    static void bind(auto& arguments, std::string_view size_help) {
-        arguments.option(&Window::from, {.id = "from", .long_name = "from", .value_name = "FROM"});
-        arguments.option(&Window::size, {.id = "size", .long_name = "size", .value_name = "SIZE", .help = size_help});
+    static void bind(auto& arguments, std::string_view per_page_help) {
+        arguments.option(&Window::before_id, {.id = "before_id"});
+        arguments.option(&Window::per_page, {.id = "per_page", .help = per_page_help});
     }
 };
 
-// One field of every shape, a flag, a default and a group with a context.
+// One field of every shape, a flag, a written long name, a default and a
+// group with a context.
 struct Demo {
     static constexpr SubcommandText subcommand{.name = "demo", .about = "A demo."};
 
@@ -39,17 +40,19 @@ struct Demo {
     std::string owner;
     std::int16_t level = 0;
     bool quiet = false;
+    bool scope_self = false;
     Window window;
 
     static void bind(auto& arguments) {
-        arguments.positional(&Demo::repo, {.id = "repo", .value_name = "REPO"});
-        arguments.positional(&Demo::number, {.id = "number", .value_name = "NUMBER"});
-        arguments.option(&Demo::label, {.id = "label", .long_name = "label", .value_name = "LABEL"});
-        arguments.option(&Demo::day, {.id = "day", .long_name = "day", .value_name = "DAY", .delimiter = ','});
-        arguments.option(&Demo::file, {.id = "file", .long_name = "file", .value_name = "FILE"});
-        arguments.option(&Demo::owner, {.id = "owner", .long_name = "owner", .value_name = "OWNER", .default_value = "self"});
-        arguments.option(&Demo::level, {.id = "level", .long_name = "level", .value_name = "LEVEL"});
-        arguments.flag(&Demo::quiet, {.id = "quiet", .long_name = "quiet"});
+        arguments.positional(&Demo::repo, {.id = "repo"});
+        arguments.positional(&Demo::number, {.id = "number"});
+        arguments.option(&Demo::label, {.id = "label"});
+        arguments.option(&Demo::day, {.id = "day", .delimiter = ','});
+        arguments.option(&Demo::file, {.id = "file"});
+        arguments.option(&Demo::owner, {.id = "owner", .default_value = "self"});
+        arguments.option(&Demo::level, {.id = "level"});
+        arguments.flag(&Demo::quiet, {.id = "quiet"});
+        arguments.flag(&Demo::scope_self, {.id = "scope_self", .long_name = "self"});
         arguments.group(&Demo::window, std::string_view("Rows per window"));
     }
 };
@@ -69,32 +72,55 @@ MatchedArg stored(const ValueType& type, std::vector<std::string> values) { retu
 
 struct DerivedCase {
     std::string_view id;
+    std::string_view long_name;   // empty: positional
+    std::string_view value_name;  // empty: a flag takes no value
     const ValueType* type;
     Action action;
     bool required;
 };
 
-TEST(Binding, TheFieldDecidesTypeActionAndPresence) {
+TEST(Binding, TheIdAndTheFieldDecideNamesTypeActionAndPresence) {
     ArgList args;
     define_arguments<Demo>(args);
     const std::vector<DerivedCase> cases = {
-        {"repo", &vt::text, Action::Set, true},       {"number", &vt::i32, Action::Set, false},
-        {"label", &vt::text, Action::Append, false},  {"day", &vt::text, Action::Append, false},
-        {"file", &vt::path, Action::Set, true},       {"owner", &vt::text, Action::Set, false},
-        {"level", &vt::i16, Action::Set, true},       {"quiet", &vt::boolean, Action::SetTrue, false},
-        {"from", &vt::i64, Action::Set, false},       {"size", &vt::u32, Action::Set, false},
+        {"repo", "", "REPO", &vt::text, Action::Set, true},
+        {"number", "", "NUMBER", &vt::i32, Action::Set, false},
+        {"label", "label", "LABEL", &vt::text, Action::Append, false},
+        {"day", "day", "DAY", &vt::text, Action::Append, false},
+        {"file", "file", "FILE", &vt::path, Action::Set, true},
+        {"owner", "owner", "OWNER", &vt::text, Action::Set, false},
+        {"level", "level", "LEVEL", &vt::i16, Action::Set, true},
+        {"quiet", "quiet", "", &vt::boolean, Action::SetTrue, false},
+        {"scope_self", "self", "", &vt::boolean, Action::SetTrue, false},
+        {"before_id", "before-id", "BEFORE_ID", &vt::i64, Action::Set, false},
+        {"per_page", "per-page", "PER_PAGE", &vt::u32, Action::Set, false},
     };
     ASSERT_EQ(args.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const DerivedCase& c = cases[i];
         EXPECT_EQ(args[i].id, c.id) << "definition order";
+        EXPECT_EQ(args[i].long_name, c.long_name) << c.id;
+        EXPECT_EQ(args[i].value_name, c.value_name) << c.id;
         EXPECT_EQ(args[i].type, c.type) << c.id;
         EXPECT_EQ(args[i].action, c.action) << c.id;
         EXPECT_EQ(args[i].required, c.required) << c.id;
     }
     EXPECT_EQ(find(args, "day").delimiter, ',');
     EXPECT_EQ(find(args, "owner").default_value, "self");
-    EXPECT_EQ(find(args, "size").help, "Rows per window");  // the group's context arrives
+    EXPECT_EQ(find(args, "per_page").help, "Rows per window");  // the group's context arrives
+}
+
+// The derived texts belong to the definition: they outlive the binding call
+// and every copy of the list.
+TEST(Binding, DerivedNamesLiveAsLongAsTheDefinition) {
+    ArgList copy;
+    {
+        ArgList args;
+        define_arguments<Demo>(args);
+        copy = args;
+    }
+    EXPECT_EQ(find(copy, "per_page").long_name, "per-page");
+    EXPECT_EQ(find(copy, "before_id").value_name, "BEFORE_ID");
 }
 
 TEST(Binding, ExtractionFillsEveryShapeAndLeavesUnboundArguments) {
@@ -106,7 +132,8 @@ TEST(Binding, ExtractionFillsEveryShapeAndLeavesUnboundArguments) {
         {"owner", stored(vt::text, {"self"})},
         {"level", stored(vt::i16, {"-3"})},
         {"quiet", stored(vt::boolean, {"true"})},
-        {"size", stored(vt::u32, {"4294967295"})},
+        {"scope_self", stored(vt::boolean, {"false"})},
+        {"per_page", stored(vt::u32, {"4294967295"})},
         {"unbound", stored(vt::text, {"stays"})},
     };
     const Demo demo = from_matches<Demo>(matches);
@@ -118,8 +145,9 @@ TEST(Binding, ExtractionFillsEveryShapeAndLeavesUnboundArguments) {
     EXPECT_EQ(demo.file.native(), "dir/\xff.md");
     EXPECT_EQ(demo.level, -3);
     EXPECT_TRUE(demo.quiet);
-    EXPECT_EQ(demo.window.from, std::nullopt);
-    EXPECT_EQ(demo.window.size, 4294967295u);
+    EXPECT_FALSE(demo.scope_self);
+    EXPECT_EQ(demo.window.before_id, std::nullopt);
+    EXPECT_EQ(demo.window.per_page, 4294967295u);
     ASSERT_EQ(matches.size(), 1u);
     EXPECT_TRUE(matches.contains("unbound"));
 }
@@ -129,7 +157,8 @@ TEST(Binding, AbsentListsAndOptionalListsDiffer) {
                     {"file", stored(vt::path, {"f"})},
                     {"owner", stored(vt::text, {"self"})},
                     {"level", stored(vt::i16, {"0"})},
-                    {"quiet", stored(vt::boolean, {"false"})}};
+                    {"quiet", stored(vt::boolean, {"false"})},
+                    {"scope_self", stored(vt::boolean, {"false"})}};
     const Demo demo = from_matches<Demo>(matches);
     EXPECT_THAT(demo.label, IsEmpty());
     EXPECT_EQ(demo.day, std::nullopt);
@@ -154,7 +183,7 @@ TEST(Binding, ASubcommandWithoutFieldsHasNoArgumentsToBuild) {
     ASSERT_NE(demo.define_arguments, nullptr);
     ArgList args;
     demo.define_arguments(args);
-    EXPECT_EQ(args.size(), 10u);
+    EXPECT_EQ(args.size(), 11u);
     Matches nothing;
     EXPECT_NO_THROW((void)from_matches<NoArguments>(nothing));
 }
@@ -164,9 +193,16 @@ struct LongNamedPositional {
     static void bind(auto& arguments) { arguments.positional(&LongNamedPositional::repo, {.id = "repo", .long_name = "repo"}); }
 };
 
-struct OptionWithoutName {
-    std::optional<std::string> note;
-    static void bind(auto& arguments) { arguments.option(&OptionWithoutName::note, {.id = "note"}); }
+struct LongNameSpelledOut {
+    std::optional<std::uint32_t> per_page;
+    static void bind(auto& arguments) {
+        arguments.option(&LongNameSpelledOut::per_page, {.id = "per_page", .long_name = "per-page"});
+    }
+};
+
+struct ValueNameSpelledOut {
+    std::string repo;
+    static void bind(auto& arguments) { arguments.positional(&ValueNameSpelledOut::repo, {.id = "repo", .value_name = "REPO"}); }
 };
 
 struct TypedByHand {
@@ -179,7 +215,7 @@ struct TypedByHand {
 struct RequiredByHand {
     std::optional<std::string> note;
     static void bind(auto& arguments) {
-        arguments.option(&RequiredByHand::note, {.id = "note", .long_name = "note", .required = true});
+        arguments.option(&RequiredByHand::note, {.id = "note", .required = true});
     }
 };
 
@@ -191,7 +227,8 @@ void define_only() {
 
 TEST(BindingDeathTest, RefusesDefinitionsThatContradictTheirFields) {
     EXPECT_DEATH(define_only<LongNamedPositional>(), "Definition of `repo`: a positional argument has no long name");
-    EXPECT_DEATH(define_only<OptionWithoutName>(), "Definition of `note`: an option needs a long name");
+    EXPECT_DEATH(define_only<LongNameSpelledOut>(), "Definition of `per_page`: the long name follows from the id");
+    EXPECT_DEATH(define_only<ValueNameSpelledOut>(), "Definition of `repo`: the value name follows from the id");
     EXPECT_DEATH(define_only<TypedByHand>(), "Definition of `repo`: the field decides the value type");
     EXPECT_DEATH(define_only<RequiredByHand>(), "Definition of `note`: the field decides whether it is required");
 }

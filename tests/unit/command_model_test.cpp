@@ -323,7 +323,9 @@ TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
         std::vector<std::string_view> ids;
         for (const ArgDef& a : args) {
             ids.push_back(a.id);
-            EXPECT_EQ(a.value_name, upper(a.id)) << c.group << " " << a.id;
+            if (a.action != Action::SetTrue) {
+                EXPECT_EQ(a.value_name, upper(a.id)) << c.group << " " << a.id;
+            }
             EXPECT_FALSE(a.help.empty()) << c.group << " " << a.id;
             EXPECT_TRUE(a.default_value.empty()) << c.group << " " << a.id;
             const bool positional = a.long_name.empty();

@@ -5,16 +5,20 @@
 //     struct GetReply {
 //         std::string repo;
 //         std::int32_t number = 0;
+//         std::optional<std::int32_t> per_page;
 //         static void bind(auto& arguments) {
-//             arguments.positional(&GetReply::repo, {.id = "repo", .value_name = "REPO", .help = "..."});
-//             arguments.positional(&GetReply::number, {.id = "number", .value_name = "NUMBER"});
+//             arguments.positional(&GetReply::repo, {.id = "repo", .help = "..."});
+//             arguments.positional(&GetReply::number, {.id = "number"});
+//             arguments.option(&GetReply::per_page, {.id = "per_page", .help = "..."});
 //         }
 //     };
 //
 // The same function runs two ways. Given an `ArgumentDefinition` it adds the
 // arguments to a definition for the parser; given an `ArgumentExtraction` it
-// moves their parsed values into a record. The field decides what the
-// definition would otherwise have to repeat: the value type (text, path, bool,
+// moves their parsed values into a record. The id and the field decide what
+// the definition would otherwise have to repeat: an option's long name (the id
+// with '-' for '_', `--per-page`; written only where it differs), the value
+// name (the id in upper case, `PER_PAGE`), the value type (text, path, bool,
 // an integer or an enumeration), whether the argument repeats (a list field)
 // and whether it is required (a plain field without a default). An argument id
 // is therefore written once, and an argument whose type disagrees with its
@@ -28,6 +32,7 @@
 // stands, passing on anything the group's `bind` takes besides `arguments`.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -80,16 +85,20 @@ concept ArgumentField = ArgumentValue<typename FieldShape<Field>::Value>;
 
 namespace detail {
 
-// What a binding call writes itself, so that the field decides the rest.
-inline void check_written(const ArgDef& def) {
-    if (def.type != nullptr) fail_binding(def.id, "the field decides the value type");
-    if (def.action != Action::Set) fail_binding(def.id, "the field or the call decides the action");
-    if (def.required) fail_binding(def.id, "the field decides whether it is required");
-}
+// "per_page" gives "per-page" and "PER_PAGE".
+std::string long_name_of(std::string_view id);
+std::string value_name_of(std::string_view id);
+
+// What a binding call writes itself, so that the id and the field decide the rest.
+void check_written(const ArgDef& def);
+
+// An option's long name: the one written, else the id's.
+void name_option(ArgDef& def);
 
 template <class Field>
 ArgDef completed(ArgDef def) {
     using Shape = FieldShape<Field>;
+    def.value_name = value_name_of(def.id);
     def.type = &ValueTraits<typename Shape::Value>::type;
     def.action = Shape::list ? Action::Append : Action::Set;
     def.required = !Shape::optional && !Shape::list && def.default_value.empty();
@@ -114,14 +123,14 @@ public:
     template <ArgumentField Field>
     void option(Field Record::*, ArgDef def) {
         detail::check_written(def);
-        if (def.long_name.empty()) fail_binding(def.id, "an option needs a long name");
+        detail::name_option(def);
         args_.push_back(detail::completed<Field>(std::move(def)));
     }
 
     // An option that takes no value: true when given, false (or its default) when not.
     void flag(bool Record::*, ArgDef def) {
         detail::check_written(def);
-        if (def.long_name.empty()) fail_binding(def.id, "a flag needs a long name");
+        detail::name_option(def);
         def.type = &vt::boolean;
         def.action = Action::SetTrue;
         args_.push_back(std::move(def));

@@ -4,6 +4,7 @@
 // here knows the program that uses it.
 
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -49,11 +50,14 @@ enum class Action {
     SetTrue,  // a flag: no value, true when present, false (or its default) when absent
 };
 
+// One argument. A definition written without a record spells every text; one
+// bound to a record field (bind.hpp) spells only what the id and the field
+// cannot say, and the binding writes the rest.
 struct ArgDef {
     std::string_view id{};
-    std::string_view long_name{};   // empty: a positional argument
-    std::string_view value_name{};  // shown as <VALUE_NAME>
-    // The next three follow from the field an argument is bound to (bind.hpp);
+    std::string long_name{};   // empty: a positional argument; bound: derived from the id unless written
+    std::string value_name{};  // shown as <VALUE_NAME>; bound: derived from the id
+    // The next three follow from the field an argument is bound to;
     // only a definition written without a record sets them by hand.
     const ValueType* type = nullptr;
     Action action = Action::Set;

@@ -20,17 +20,10 @@ constexpr std::string_view kLongIndent = "          ";
 
 bool is_positional(const ArgDef& arg) { return arg.long_name.empty(); }
 
-std::string value_name(const ArgDef& arg) {
-    if (!arg.value_name.empty()) return std::string(arg.value_name);
-    std::string name(arg.id);
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return name;
-}
-
 // A positional as usage and the help list show it: "<REPO>", or "[USERNAME]" when optional.
 std::string positional_usage(const ArgDef& arg) {
     const bool optional = !arg.required || !arg.default_value.empty();
-    std::string form = optional ? "[" + value_name(arg) + "]" : "<" + value_name(arg) + ">";
+    std::string form = optional ? "[" + arg.value_name + "]" : "<" + arg.value_name + ">";
     if (arg.action == Action::Append) form += "...";
     return form;
 }
@@ -177,12 +170,12 @@ std::string possible_values_note(std::span<const std::string_view> choices) {
 }
 
 std::string display_form(const ArgDef& arg) {
-    if (is_positional(arg)) return "<" + value_name(arg) + ">" + (arg.action == Action::Append ? "..." : "");
+    if (is_positional(arg)) return "<" + arg.value_name + ">" + (arg.action == Action::Append ? "..." : "");
     const std::string option = "--" + std::string(arg.long_name);
     if (arg.action == Action::SetTrue) return option;
-    if (arg.require_equals) return option + "=<" + value_name(arg) + ">";
-    if (!arg.default_missing.empty()) return option + " [<" + value_name(arg) + ">]";
-    return option + " <" + value_name(arg) + ">";
+    if (arg.require_equals) return option + "=<" + arg.value_name + ">";
+    if (!arg.default_missing.empty()) return option + " [<" + arg.value_name + ">]";
+    return option + " <" + arg.value_name + ">";
 }
 
 std::string top_usage(std::string_view program) { return std::string(program) + " [OPTIONS] <COMMAND>"; }
