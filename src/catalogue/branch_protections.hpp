@@ -44,7 +44,7 @@ void bind_approver_locator(auto& arguments) {
 // A boolean of create-branch-protection: false unless given, and takes no value.
 template <class Record>
 void bind_rule_flag(auto& arguments, bool Record::*field, std::string_view id, std::string_view help) {
-    arguments.flag(field, {.id = id, .default_value = default_text_false(), .help = help});
+    arguments.flag(field, {.id = id, .help = help});
 }
 
 }  // namespace branch_protections
@@ -109,7 +109,7 @@ struct CreateBranchProtection {
     std::string pattern;
     bool require_pull = false;
     bool require_pull_single_commit = false;
-    bool require_fastforward = false;
+    bool require_fastforward = true;
     bool require_owner_merge = false;
     bool allow_owner_bypass = false;
     bool allow_multi_commit_fastforward_pull = false;
@@ -124,17 +124,15 @@ struct CreateBranchProtection {
         bp::bind_rule_flag<R>(arguments, &R::require_pull_single_commit, "require_pull_single_commit",
                               bp::kRequirePullSingleCommitHelp);
         // Unlike its siblings this one defaults to true, so it takes an explicit value.
-        arguments.option(&R::require_fastforward, {.id = "require_fastforward",
-                                                   .default_value = default_text_require_fastforward(),
-                                                   .help = bp::kRequireFastforwardHelp});
+        arguments.option(&R::require_fastforward,
+                         {.id = "require_fastforward", .has_default = true, .help = bp::kRequireFastforwardHelp});
         bp::bind_rule_flag<R>(arguments, &R::require_owner_merge, "require_owner_merge",
                               "Whether only the repo owner may merge matching pulls");
         bp::bind_rule_flag<R>(arguments, &R::allow_owner_bypass, "allow_owner_bypass", bp::kAllowOwnerBypassHelp);
         bp::bind_rule_flag<R>(arguments, &R::allow_multi_commit_fastforward_pull, "allow_multi_commit_fastforward_pull",
                               bp::kAllowMultiCommitFastforwardPullHelp);
-        arguments.option(&R::require_num_approvals, {.id = "require_num_approvals",
-                                                     .default_value = default_text_require_num_approvals(),
-                                                     .help = bp::kRequireNumApprovalsHelp});
+        arguments.option(&R::require_num_approvals,
+                         {.id = "require_num_approvals", .has_default = true, .help = bp::kRequireNumApprovalsHelp});
     }
 };
 

@@ -105,12 +105,12 @@ struct CreateSignupInvite {
     };
 
     std::optional<std::string> email;
-    std::string expires_at;
+    std::string expires_at = "1d";
 
     static void bind(auto& arguments) {
         invites_and_limits::bind_invite_email<CreateSignupInvite>(arguments);
         arguments.option(&CreateSignupInvite::expires_at,
-                         {.id = "expires_at", .default_value = "1d", .help = invites_and_limits::kExpiresAtHelp});
+                         {.id = "expires_at", .has_default = true, .help = invites_and_limits::kExpiresAtHelp});
     }
 };
 

@@ -35,8 +35,7 @@ void bind_ticket_locator(auto& arguments) {
 
 template <class Record>
 void bind_lease_seconds(auto& arguments, std::string_view help) {
-    arguments.option(&Record::lease_seconds,
-                     {.id = "lease_seconds", .default_value = default_text_lease_seconds(), .help = help});
+    arguments.option(&Record::lease_seconds, {.id = "lease_seconds", .has_default = true, .help = help});
 }
 
 }  // namespace locks
@@ -55,7 +54,7 @@ struct AcquireLock {
     std::string lock_name;
     LockScopeArgs lock_scope;
     std::optional<std::string> request_uuid;
-    std::int32_t lease_seconds = 0;
+    std::int32_t lease_seconds = 60;
     std::int32_t wait_seconds = 0;
 
     static void bind(auto& arguments) {
@@ -66,7 +65,7 @@ struct AcquireLock {
                          {.id = "request_uuid", .help = "Stable idempotency UUID. Generated when omitted"});
         locks::bind_lease_seconds<R>(arguments, "Lease length in seconds");
         arguments.option(&R::wait_seconds, {.id = "wait_seconds",
-                                            .default_value = default_text_wait_seconds(),
+                                            .has_default = true,
                                             .help = "Maximum queue wait in seconds. Zero fails immediately when held"});
     }
 };
@@ -93,7 +92,7 @@ struct HeartbeatLockTicket {
     std::string lock_name;
     std::string ticket_uuid;
     LockScopeArgs lock_scope;
-    std::int32_t lease_seconds = 0;
+    std::int32_t lease_seconds = 60;
 
     static void bind(auto& arguments) {
         locks::bind_ticket_locator<HeartbeatLockTicket>(arguments);

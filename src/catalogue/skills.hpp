@@ -29,7 +29,7 @@ void bind_skill_file(auto& arguments) {
 
 template <class Record>
 void bind_user_option(auto& arguments) {
-    arguments.option(&Record::user, {.id = "user", .default_value = kSelfUser});
+    arguments.option(&Record::user, {.id = "user", .has_default = true});
 }
 
 template <class Record>
@@ -53,11 +53,11 @@ struct ListUserSkills {
     };
 
     PagingArgs paging;
-    std::string username;
+    std::string username{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         arguments.group(&ListUserSkills::paging);
-        arguments.positional(&ListUserSkills::username, {.id = "username", .default_value = skills::kSelfUser});
+        arguments.positional(&ListUserSkills::username, {.id = "username", .has_default = true});
     }
 };
 
@@ -68,7 +68,7 @@ struct GetUserSkill {
     };
 
     std::string slug;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_slug<GetUserSkill>(arguments);
@@ -83,7 +83,7 @@ struct CreateUserSkill {
     };
 
     std::filesystem::path file;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_skill_file<CreateUserSkill>(arguments);
@@ -99,7 +99,7 @@ struct UpdateUserSkill {
 
     std::string slug;
     std::filesystem::path file;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_slug<UpdateUserSkill>(arguments);
@@ -115,7 +115,7 @@ struct DeleteUserSkill {
     };
 
     std::string slug;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_slug<DeleteUserSkill>(arguments);

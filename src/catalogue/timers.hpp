@@ -96,16 +96,15 @@ struct CreateTimer {
             "  echo \"piped message\" | create-timer --run-in 1h",
     };
 
-    std::string message;
+    std::string message = "-";  // standard input, so the message is never absent
     TimerScopeArgs timer_scope;
     TimerScheduleArgs schedule;
     std::optional<std::string> status;
 
     static void bind(auto& arguments) {
         using R = CreateTimer;
-        // "-" stands for standard input, so the message is never absent.
         arguments.positional(&R::message, {.id = "message",
-                                           .default_value = "-",
+                                           .has_default = true,
                                            .help = "Message delivered with the event. Defaults to stdin when omitted"});
         arguments.group(&R::timer_scope, timers::kScopeHelp);
         arguments.group(&R::schedule);

@@ -112,8 +112,7 @@ struct CreateUser {
 
     static void bind(auto& arguments) {
         users::bind_user_fields<CreateUser>(arguments);
-        arguments.flag(&CreateUser::staff,
-                       {.id = "staff", .default_value = default_text_false(), .help = users::kStaffHelp});
+        arguments.flag(&CreateUser::staff, {.id = "staff", .help = users::kStaffHelp});
     }
 };
 

@@ -12,6 +12,7 @@
 #include "catalogue/timers.hpp"
 #include "cli/arguments/groups.hpp"
 #include "cli/arguments/values.hpp"
+#include "cli/cli.hpp"
 #include "cli/command.hpp"
 #include "cli/engine/bind.hpp"
 #include "cli/engine/take.hpp"
@@ -61,6 +62,19 @@ std::string command_error(std::string_view name, Matches matches) {
         return error.short_form();
     }
     return "(no error)";
+}
+
+// The record of a command line (without the program path) that parses; throws
+// the parser's text for one that does not.
+template <class Record>
+Record parsed(std::vector<std::string> words) {
+    words.insert(words.begin(), "quarnel-cli");
+    const CommandDef definition = Cli::build_definition();
+    ParseOutcome outcome = parse(definition, words);
+    if (const auto* exit = std::get_if<ParseExit>(&outcome)) throw std::runtime_error(exit->text);
+    Cli cli = Cli::from_parsed(std::get<ParsedLine>(outcome));
+    if (!std::holds_alternative<Record>(cli.command.value)) throw std::runtime_error("another record");
+    return std::get<Record>(std::move(cli.command.value));
 }
 
 template <class Record>
@@ -162,14 +176,35 @@ TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
     EXPECT_EQ(value_type_of<SignupInviteSort>.name, "SignupInviteSort");
 }
 
-TEST(DefaultTexts, AreMadeFromTypedValuesOnceAndStay) {
-    EXPECT_EQ(default_text_require_num_approvals(), "0");
-    EXPECT_EQ(default_text_require_fastforward(), "true");
-    EXPECT_EQ(default_text_lease_seconds(), "60");
-    EXPECT_EQ(default_text_wait_seconds(), "0");
-    EXPECT_EQ(default_text_false(), "false");
-    // A second build of the definitions reads the same cell.
-    EXPECT_EQ(default_text_lease_seconds().data(), default_text_lease_seconds().data());
+// Absent, an argument with a default takes its field's initial value, so the
+// parsed record and `Record{}` agree on it; a second parse gives the same.
+TEST(Defaults, AnAbsentArgumentTakesItsFieldsInitialValue) {
+    for (int round = 0; round < 2; ++round) {
+        const AcquireLock lock = parsed<AcquireLock>({"acquire-lock", "deploy"});
+        EXPECT_EQ(lock.lease_seconds, 60);
+        EXPECT_EQ(lock.wait_seconds, 0);
+        EXPECT_EQ(lock.lease_seconds, AcquireLock{}.lease_seconds);
+    }
+    EXPECT_EQ(parsed<HeartbeatLockTicket>({"heartbeat-lock-ticket", "deploy", "t"}).lease_seconds, 60);
+
+    const CreateBranchProtection rule =
+        parsed<CreateBranchProtection>({"create-branch-protection", "r", "--pattern", "main"});
+    EXPECT_FALSE(rule.require_pull || rule.require_pull_single_commit || rule.require_owner_merge ||
+                 rule.allow_owner_bypass || rule.allow_multi_commit_fastforward_pull);
+    EXPECT_TRUE(rule.require_fastforward);
+    EXPECT_EQ(rule.require_num_approvals, 0);
+    EXPECT_EQ(rule.require_fastforward, CreateBranchProtection{}.require_fastforward);
+    EXPECT_TRUE(parsed<CreateBranchProtection>({"create-branch-protection", "r", "--pattern", "m", "--require-pull"})
+                    .require_pull);
+
+    EXPECT_FALSE(parsed<CreateUser>({"create-user", "--username", "a", "--name", "A", "--email", "e"}).staff);
+    EXPECT_TRUE(parsed<CreateUser>({"create-user", "--username", "a", "--name", "A", "--email", "e", "--staff"}).staff);
+
+    EXPECT_EQ(parsed<ListUserSkills>({"list-user-skills"}).username, "self");
+    EXPECT_EQ(parsed<GetUserSkill>({"get-user-skill", "deploy"}).user, "self");
+    EXPECT_EQ(parsed<CreateSignupInvite>({"create-signup-invite"}).expires_at, "1d");
+    EXPECT_EQ(parsed<CreateTimer>({"create-timer", "--run-in", "5m"}).message, "-");
+    EXPECT_EQ(parsed<CreateTimer>({"create-timer"}).message, CreateTimer{}.message);
 }
 
 // ---- Typed takes ------------------------------------------------------------------
@@ -612,8 +647,8 @@ TEST(CommandExtraction, GroupPayloadsAreHeldThroughTheirOwnRecord) {
 TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {
     Matches lock{{"lock_name", text("deploy")},
                  {"team", text("core")},
-                 {"lease_seconds", arg(vt::i32, {std::string(default_text_lease_seconds())})},
-                 {"wait_seconds", arg(vt::i32, {std::string(default_text_wait_seconds())})}};
+                 {"lease_seconds", arg(vt::i32, {"60"})},
+                 {"wait_seconds", arg(vt::i32, {"0"})}};
     const AcquireLock acquired = extract_command<AcquireLock>("acquire-lock", lock);
     EXPECT_EQ(acquired.lock_name, "deploy");
     EXPECT_EQ(acquired.lock_scope.team, "core");
@@ -639,16 +674,16 @@ TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {
     EXPECT_EQ(attached.attachment_target.review, "rv");
     EXPECT_EQ(attached.upload, "u");
 
-    const std::string no = std::string(default_text_false());
+    const std::string no = "false";
     Matches protection{{"repo", text("r")},
                        {"pattern", text("main")},
                        {"require_pull", arg(vt::boolean, {"true"})},
                        {"require_pull_single_commit", arg(vt::boolean, {no})},
-                       {"require_fastforward", arg(vt::boolean, {std::string(default_text_require_fastforward())})},
+                       {"require_fastforward", arg(vt::boolean, {"true"})},
                        {"require_owner_merge", arg(vt::boolean, {no})},
                        {"allow_owner_bypass", arg(vt::boolean, {no})},
                        {"allow_multi_commit_fastforward_pull", arg(vt::boolean, {no})},
-                       {"require_num_approvals", arg(vt::i16, {std::string(default_text_require_num_approvals())})}};
+                       {"require_num_approvals", arg(vt::i16, {"0"})}};
     const CreateBranchProtection rule = extract_command<CreateBranchProtection>("create-branch-protection", protection);
     EXPECT_TRUE(rule.require_pull);
     EXPECT_TRUE(rule.require_fastforward);

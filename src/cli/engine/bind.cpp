@@ -39,6 +39,7 @@ void check_written(const ArgDef& def) {
     if (def.type != nullptr) fail_binding(def.id, "the field decides the value type");
     if (def.action != Action::Set) fail_binding(def.id, "the field or the call decides the action");
     if (def.required) fail_binding(def.id, "the field decides whether it is required");
+    if (!def.default_value.empty()) fail_binding(def.id, "the field's initial value is the default");
 }
 
 void name_option(ArgDef& def) {

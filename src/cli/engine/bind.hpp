@@ -24,7 +24,12 @@
 // is therefore written once, and an argument whose type disagrees with its
 // field cannot be written at all.
 //
-// Field shapes: `T` (required unless the definition gives a default),
+// A plain field whose argument may be absent says so with `.has_default =
+// true`; its initial value is then the default, which the binding writes as
+// text (`std::int32_t lease_seconds = 60;` shows "[default: 60]"). So
+// `Record{}` holds the defaults, and a default is written once.
+//
+// Field shapes: `T` (required unless the definition says it has a default),
 // `std::optional<T>` (absent when not given), `std::vector<T>` (every value in
 // command-line order, empty when not given), `std::optional<std::vector<T>>`
 // (none when not given at all), and `bool` for a flag. A group is a record of
@@ -95,13 +100,23 @@ void check_written(const ArgDef& def);
 // An option's long name: the one written, else the id's.
 void name_option(ArgDef& def);
 
-template <class Field>
-ArgDef completed(ArgDef def) {
+// `def` with what the id and the field of `Record` decide.
+template <class Record, class Field>
+ArgDef completed(ArgDef def, Field Record::*field) {
     using Shape = FieldShape<Field>;
+    using Value = typename Shape::Value;
     def.value_name = value_name_of(def.id);
-    def.type = &ValueTraits<typename Shape::Value>::type;
+    def.type = &ValueTraits<Value>::type;
     def.action = Shape::list ? Action::Append : Action::Set;
-    def.required = !Shape::optional && !Shape::list && def.default_value.empty();
+    if (def.has_default) {
+        if constexpr (Shape::optional || Shape::list) {
+            fail_binding(def.id, "only a plain field has a default");
+        } else {
+            def.default_value = ValueTraits<Value>::text(Record{}.*field);
+            if (def.default_value.empty()) fail_binding(def.id, "an empty default cannot be told from none");
+        }
+    }
+    def.required = !Shape::optional && !Shape::list && !def.has_default;
     return def;
 }
 
@@ -114,22 +129,24 @@ public:
     explicit ArgumentDefinition(ArgList& args) : args_(args) {}
 
     template <ArgumentField Field>
-    void positional(Field Record::*, ArgDef def) {
+    void positional(Field Record::*field, ArgDef def) {
         detail::check_written(def);
         if (!def.long_name.empty()) fail_binding(def.id, "a positional argument has no long name");
-        args_.push_back(detail::completed<Field>(std::move(def)));
+        args_.push_back(detail::completed(std::move(def), field));
     }
 
     template <ArgumentField Field>
-    void option(Field Record::*, ArgDef def) {
+    void option(Field Record::*field, ArgDef def) {
         detail::check_written(def);
         detail::name_option(def);
-        args_.push_back(detail::completed<Field>(std::move(def)));
+        args_.push_back(detail::completed(std::move(def), field));
     }
 
-    // An option that takes no value: true when given, false (or its default) when not.
-    void flag(bool Record::*, ArgDef def) {
+    // An option that takes no value: true when given, false when not, as its
+    // field starts.
+    void flag(bool Record::*field, ArgDef def) {
         detail::check_written(def);
+        if (def.has_default || Record{}.*field) fail_binding(def.id, "a flag is false unless given");
         detail::name_option(def);
         def.type = &vt::boolean;
         def.action = Action::SetTrue;

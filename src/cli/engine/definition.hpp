@@ -62,7 +62,10 @@ struct ArgDef {
     const ValueType* type = nullptr;
     Action action = Action::Set;
     bool required = false;
-    std::string_view default_value{};    // used as if typed when the option is absent; empty: none
+    // Bound arguments only: the argument may be absent, and then takes its
+    // field's initial value, which the binding writes as `default_value`.
+    bool has_default = false;
+    std::string default_value{};         // used as if typed when the argument is absent; empty: none
     std::string_view default_missing{};  // used when the option is given without a value; empty: none
     bool require_equals = false;         // only --name=value is accepted
     bool allow_hyphen_values = false;    // a next word beginning with '-' is taken as the value
