@@ -49,7 +49,7 @@ std::set<std::string> options_with(bool cli::ArgDef::*setting) {
     std::set<std::string> found;
     for (const Built& built : build_all()) {
         for (const cli::ArgDef& arg : built.args) {
-            if (arg.*setting) found.insert(std::string(built.def->name) + " --" + arg.long_name);
+            if (arg.*setting) found.insert(std::string(built.def->name) + " --" + std::string(arg.long_name));
         }
     }
     return found;

@@ -94,30 +94,26 @@ namespace detail {
 std::string long_name_of(std::string_view id);
 std::string value_name_of(std::string_view id);
 
-// What a binding call writes itself, so that the id and the field decide the rest.
-void check_written(const ArgDef& def);
+enum class Form { Positional, Option, Flag };
 
-// An option's long name: the one written, else the id's.
-void name_option(ArgDef& def);
+// What neither the field's type nor its record decides: checks what the
+// binding call wrote itself, writes the names that follow from the id, and,
+// for a flag, its value type and action.
+void complete(ArgDef& def, Form form);
 
-// `def` with what the id and the field of `Record` decide.
-template <class Record, class Field>
-ArgDef completed(ArgDef def, Field Record::*field) {
-    using Shape = FieldShape<Field>;
-    using Value = typename Shape::Value;
-    def.value_name = value_name_of(def.id);
-    def.type = &ValueTraits<Value>::type;
-    def.action = Shape::list ? Action::Append : Action::Set;
-    if (def.has_default) {
-        if constexpr (Shape::optional || Shape::list) {
-            fail_binding(def.id, "only a plain field has a default");
-        } else {
-            def.default_value = ValueTraits<Value>::text(Record{}.*field);
-            if (def.default_value.empty()) fail_binding(def.id, "an empty default cannot be told from none");
-        }
-    }
-    def.required = !Shape::optional && !Shape::list && !def.has_default;
-    return def;
+// Writes `text`, the field's initial value, as the default of `def`.
+void write_default_text(ArgDef& def, std::string text);
+
+// A field that holds one value of its own: required, unless it has a default.
+template <class Field>
+concept PlainField = !FieldShape<Field>::optional && !FieldShape<Field>::list;
+
+// What the field's type decides.
+template <class Field>
+void complete_for_field(ArgDef& def) {
+    def.type = &ValueTraits<typename FieldShape<Field>::Value>::type;
+    def.action = FieldShape<Field>::list ? Action::Append : Action::Set;
+    def.required = PlainField<Field> && !def.has_default;
 }
 
 }  // namespace detail
@@ -130,26 +126,19 @@ public:
 
     template <ArgumentField Field>
     void positional(Field Record::*field, ArgDef def) {
-        detail::check_written(def);
-        if (!def.long_name.empty()) fail_binding(def.id, "a positional argument has no long name");
-        args_.push_back(detail::completed(std::move(def), field));
+        add(field, std::move(def), detail::Form::Positional);
     }
 
     template <ArgumentField Field>
     void option(Field Record::*field, ArgDef def) {
-        detail::check_written(def);
-        detail::name_option(def);
-        args_.push_back(detail::completed(std::move(def), field));
+        add(field, std::move(def), detail::Form::Option);
     }
 
     // An option that takes no value: true when given, false when not, as its
     // field starts.
     void flag(bool Record::*field, ArgDef def) {
-        detail::check_written(def);
-        if (def.has_default || Record{}.*field) fail_binding(def.id, "a flag is false unless given");
-        detail::name_option(def);
-        def.type = &vt::boolean;
-        def.action = Action::SetTrue;
+        if (Record{}.*field) fail_binding(def.id, "a flag is false unless given");
+        detail::complete(def, detail::Form::Flag);
         args_.push_back(std::move(def));
     }
 
@@ -160,6 +149,21 @@ public:
     }
 
 private:
+    template <class Field>
+    void add(Field Record::*field, ArgDef def, detail::Form form) {
+        detail::complete(def, form);
+        detail::complete_for_field<Field>(def);
+        if (def.has_default) {
+            // The record as it starts holds the defaults.
+            if constexpr (detail::PlainField<Field>) {
+                detail::write_default_text(def, ValueTraits<Field>::text(Record{}.*field));
+            } else {
+                fail_binding(def.id, "only a plain field has a default");
+            }
+        }
+        args_.push_back(std::move(def));
+    }
+
     ArgList& args_;
 };
 

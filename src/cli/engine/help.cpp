@@ -23,7 +23,8 @@ bool is_positional(const ArgDef& arg) { return arg.long_name.empty(); }
 // A positional as usage and the help list show it: "<REPO>", or "[USERNAME]" when optional.
 std::string positional_usage(const ArgDef& arg) {
     const bool optional = !arg.required || !arg.default_value.empty();
-    std::string form = optional ? "[" + arg.value_name + "]" : "<" + arg.value_name + ">";
+    const std::string name(arg.value_name);
+    std::string form = optional ? "[" + name + "]" : "<" + name + ">";
     if (arg.action == Action::Append) form += "...";
     return form;
 }
@@ -170,12 +171,13 @@ std::string possible_values_note(std::span<const std::string_view> choices) {
 }
 
 std::string display_form(const ArgDef& arg) {
-    if (is_positional(arg)) return "<" + arg.value_name + ">" + (arg.action == Action::Append ? "..." : "");
+    const std::string name(arg.value_name);
+    if (is_positional(arg)) return "<" + name + ">" + (arg.action == Action::Append ? "..." : "");
     const std::string option = "--" + std::string(arg.long_name);
     if (arg.action == Action::SetTrue) return option;
-    if (arg.require_equals) return option + "=<" + arg.value_name + ">";
-    if (!arg.default_missing.empty()) return option + " [<" + arg.value_name + ">]";
-    return option + " <" + arg.value_name + ">";
+    if (arg.require_equals) return option + "=<" + name + ">";
+    if (!arg.default_missing.empty()) return option + " [<" + name + ">]";
+    return option + " <" + name + ">";
 }
 
 std::string top_usage(std::string_view program) { return std::string(program) + " [OPTIONS] <COMMAND>"; }
