@@ -2,14 +2,14 @@
 // Binding arguments to record fields. A record names its arguments once, in a
 // static `bind(auto& arguments)`, each next to the field it fills:
 //
-//     struct GetReply {
-//         std::string repo;
-//         std::int32_t number = 0;
-//         std::optional<std::int32_t> per_page;
+//     struct AcquireLock {
+//         std::string lock_name;
+//         std::optional<std::string> request_uuid;
+//         std::int32_t lease_seconds = 60;
 //         static void bind(auto& arguments) {
-//             arguments.positional(&GetReply::repo, {.id = "repo", .help = "..."});
-//             arguments.positional(&GetReply::number, {.id = "number"});
-//             arguments.option(&GetReply::per_page, {.id = "per_page", .help = "..."});
+//             arguments.positional(&AcquireLock::lock_name, {.id = "lock_name", .help = "..."});
+//             arguments.option(&AcquireLock::request_uuid, {.id = "request_uuid", .help = "..."});
+//             arguments.option(&AcquireLock::lease_seconds, {.id = "lease_seconds", .has_default = true});
 //         }
 //     };
 //
@@ -17,17 +17,17 @@
 // arguments to a definition for the parser; given an `ArgumentExtraction` it
 // moves their parsed values into a record. The id and the field decide what
 // the definition would otherwise have to repeat: an option's long name (the id
-// with '-' for '_', `--per-page`; written only where it differs), the value
-// name (the id in upper case, `PER_PAGE`), the value type (text, path, bool,
-// an integer or an enumeration), whether the argument repeats (a list field)
-// and whether it is required (a plain field without a default). An argument id
-// is therefore written once, and an argument whose type disagrees with its
-// field cannot be written at all.
+// with '-' for '_', `--request-uuid`; written only where it differs), the
+// value name (the id in upper case, `REQUEST_UUID`), the value type (text,
+// path, bool, an integer or an enumeration), whether the argument repeats (a
+// list field) and whether it is required (a plain field without a default).
+// An argument id is therefore written once, and an argument whose type
+// disagrees with its field cannot be written at all.
 //
 // A plain field whose argument may be absent says so with `.has_default =
 // true`; its initial value is then the default, which the binding writes as
-// text (`std::int32_t lease_seconds = 60;` shows "[default: 60]"). So
-// `Record{}` holds the defaults, and a default is written once.
+// text (`lease_seconds = 60` shows "[default: 60]"). So `Record{}` holds the
+// defaults, and each default is written once.
 //
 // Field shapes: `T` (required unless the definition says it has a default),
 // `std::optional<T>` (absent when not given), `std::vector<T>` (every value in
