@@ -200,7 +200,7 @@ private:
     CURLoption refused_option_ = CURLOPT_LASTENTRY;
 };
 
-constexpr const char* kUserAgent = "quarnel-cli/0.2.0";
+constexpr const char* kUserAgent = "quarnel-cli/" QUARNEL_VERSION;
 constexpr const char* kCertificateDirectory = "/etc/ssl/certs";
 
 std::string_view trim_blanks(std::string_view text) {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 
@@ -13,7 +13,7 @@ namespace api_tokens {
 
 template <class Record>
 void bind_required_uuid(auto& arguments) {
-    arguments.positional(&Record::uuid, {.id = "uuid", .value_name = "UUID", .help = "API token uuid"});
+    arguments.positional(&Record::uuid, {.id = "uuid", .help = "API token uuid"});
 }
 
 }  // namespace api_tokens
@@ -38,8 +38,7 @@ struct GetApiToken {
 
     static void bind(auto& arguments) {
         // No parser default: the "self" of the help is filled in when the command runs.
-        arguments.positional(&GetApiToken::uuid,
-                             {.id = "uuid", .value_name = "UUID", .help = "API token uuid. Defaults to \"self\""});
+        arguments.positional(&GetApiToken::uuid, {.id = "uuid", .help = "API token uuid. Defaults to \"self\""});
     }
 };
 
@@ -64,9 +63,8 @@ struct ListApiTokens {
     PagingArgs paging;
 
     static void bind(auto& arguments) {
-        arguments.positional(
-            &ListApiTokens::username,
-            {.id = "username", .value_name = "USERNAME", .help = "Username. Lists tokens for this user (staff only)"});
+        arguments.positional(&ListApiTokens::username,
+                             {.id = "username", .help = "Username. Lists tokens for this user (staff only)"});
         arguments.group(&ListApiTokens::paging);
     }
 };
@@ -94,15 +92,10 @@ struct CreateApiToken {
 
     static void bind(auto& arguments) {
         using R = CreateApiToken;
-        arguments.option(&R::name, {.id = "name", .long_name = "name", .value_name = "NAME", .help = "Token name"});
-        arguments.option(&R::expires_at, {.id = "expires_at",
-                                          .long_name = "expires-at",
-                                          .value_name = "EXPIRES_AT",
-                                          .help = "Expiration timestamp (ISO 8601). Defaults to 30 days from now"});
-        arguments.option(&R::username, {.id = "username",
-                                        .long_name = "username",
-                                        .value_name = "USERNAME",
-                                        .help = "Create token for another user (staff only)"});
+        arguments.option(&R::name, {.id = "name", .help = "Token name"});
+        arguments.option(&R::expires_at,
+                         {.id = "expires_at", .help = "Expiration timestamp (ISO 8601). Defaults to 30 days from now"});
+        arguments.option(&R::username, {.id = "username", .help = "Create token for another user (staff only)"});
     }
 };
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -26,27 +26,25 @@ inline constexpr std::string_view kRequireNumApprovalsHelp = "Number of required
 
 template <class Record>
 void bind_repo(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = "Repo locator"});
+    arguments.positional(&Record::repo, {.id = "repo", .help = "Repo locator"});
 }
 
 template <class Record>
 void bind_protection_locator(auto& arguments) {
     bind_repo<Record>(arguments);
-    arguments.positional(&Record::protection_uuid,
-                         {.id = "protection_uuid", .value_name = "PROTECTION_UUID", .help = "Branch protection uuid"});
+    arguments.positional(&Record::protection_uuid, {.id = "protection_uuid", .help = "Branch protection uuid"});
 }
 
 template <class Record>
 void bind_approver_locator(auto& arguments) {
     bind_protection_locator<Record>(arguments);
-    arguments.positional(&Record::user_uuid, {.id = "user_uuid", .value_name = "USER_UUID", .help = "User uuid"});
+    arguments.positional(&Record::user_uuid, {.id = "user_uuid", .help = "User uuid"});
 }
 
 // A boolean of create-branch-protection: false unless given, and takes no value.
 template <class Record>
-void bind_rule_flag(auto& arguments, bool Record::*field, std::string_view id, std::string_view long_name,
-                    std::string_view help) {
-    arguments.flag(field, {.id = id, .long_name = long_name, .default_value = default_text_false(), .help = help});
+void bind_rule_flag(auto& arguments, bool Record::*field, std::string_view id, std::string_view help) {
+    arguments.flag(field, {.id = id, .help = help});
 }
 
 }  // namespace branch_protections
@@ -72,9 +70,7 @@ struct ListBranchProtections {
 
     static void bind(auto& arguments) {
         branch_protections::bind_repo<ListBranchProtections>(arguments);
-        arguments.option(
-            &ListBranchProtections::branch,
-            {.id = "branch", .long_name = "branch", .value_name = "BRANCH", .help = "Filter by branch name"});
+        arguments.option(&ListBranchProtections::branch, {.id = "branch", .help = "Filter by branch name"});
     }
 };
 
@@ -113,7 +109,7 @@ struct CreateBranchProtection {
     std::string pattern;
     bool require_pull = false;
     bool require_pull_single_commit = false;
-    bool require_fastforward = false;
+    bool require_fastforward = true;
     bool require_owner_merge = false;
     bool allow_owner_bypass = false;
     bool allow_multi_commit_fastforward_pull = false;
@@ -123,29 +119,20 @@ struct CreateBranchProtection {
         using R = CreateBranchProtection;
         namespace bp = branch_protections;
         bp::bind_repo<R>(arguments);
-        arguments.option(
-            &R::pattern,
-            {.id = "pattern", .long_name = "pattern", .value_name = "PATTERN", .help = "Branch pattern (glob)"});
-        bp::bind_rule_flag<R>(arguments, &R::require_pull, "require_pull", "require-pull", bp::kRequirePullHelp);
+        arguments.option(&R::pattern, {.id = "pattern", .help = "Branch pattern (glob)"});
+        bp::bind_rule_flag<R>(arguments, &R::require_pull, "require_pull", bp::kRequirePullHelp);
         bp::bind_rule_flag<R>(arguments, &R::require_pull_single_commit, "require_pull_single_commit",
-                              "require-pull-single-commit", bp::kRequirePullSingleCommitHelp);
+                              bp::kRequirePullSingleCommitHelp);
         // Unlike its siblings this one defaults to true, so it takes an explicit value.
-        arguments.option(&R::require_fastforward, {.id = "require_fastforward",
-                                                   .long_name = "require-fastforward",
-                                                   .value_name = "REQUIRE_FASTFORWARD",
-                                                   .default_value = default_text_require_fastforward(),
-                                                   .help = bp::kRequireFastforwardHelp});
-        bp::bind_rule_flag<R>(arguments, &R::require_owner_merge, "require_owner_merge", "require-owner-merge",
+        arguments.option(&R::require_fastforward,
+                         {.id = "require_fastforward", .has_default = true, .help = bp::kRequireFastforwardHelp});
+        bp::bind_rule_flag<R>(arguments, &R::require_owner_merge, "require_owner_merge",
                               "Whether only the repo owner may merge matching pulls");
-        bp::bind_rule_flag<R>(arguments, &R::allow_owner_bypass, "allow_owner_bypass", "allow-owner-bypass",
-                              bp::kAllowOwnerBypassHelp);
+        bp::bind_rule_flag<R>(arguments, &R::allow_owner_bypass, "allow_owner_bypass", bp::kAllowOwnerBypassHelp);
         bp::bind_rule_flag<R>(arguments, &R::allow_multi_commit_fastforward_pull, "allow_multi_commit_fastforward_pull",
-                              "allow-multi-commit-fastforward-pull", bp::kAllowMultiCommitFastforwardPullHelp);
-        arguments.option(&R::require_num_approvals, {.id = "require_num_approvals",
-                                                     .long_name = "require-num-approvals",
-                                                     .value_name = "REQUIRE_NUM_APPROVALS",
-                                                     .default_value = default_text_require_num_approvals(),
-                                                     .help = bp::kRequireNumApprovalsHelp});
+                              bp::kAllowMultiCommitFastforwardPullHelp);
+        arguments.option(&R::require_num_approvals,
+                         {.id = "require_num_approvals", .has_default = true, .help = bp::kRequireNumApprovalsHelp});
     }
 };
 
@@ -167,38 +154,19 @@ struct UpdateBranchProtectionArgs {
         using R = UpdateBranchProtectionArgs;
         namespace bp = branch_protections;
         bp::bind_protection_locator<R>(arguments);
+        arguments.option(&R::pattern, {.id = "pattern", .help = "Branch pattern (glob)"});
+        arguments.option(&R::require_pull, {.id = "require_pull", .help = bp::kRequirePullHelp});
+        arguments.option(&R::require_pull_single_commit,
+                         {.id = "require_pull_single_commit", .help = bp::kRequirePullSingleCommitHelp});
+        arguments.option(&R::require_fastforward, {.id = "require_fastforward", .help = bp::kRequireFastforwardHelp});
         arguments.option(
-            &R::pattern,
-            {.id = "pattern", .long_name = "pattern", .value_name = "PATTERN", .help = "Branch pattern (glob)"});
-        arguments.option(&R::require_pull, {.id = "require_pull",
-                                            .long_name = "require-pull",
-                                            .value_name = "REQUIRE_PULL",
-                                            .help = bp::kRequirePullHelp});
-        arguments.option(&R::require_pull_single_commit, {.id = "require_pull_single_commit",
-                                                          .long_name = "require-pull-single-commit",
-                                                          .value_name = "REQUIRE_PULL_SINGLE_COMMIT",
-                                                          .help = bp::kRequirePullSingleCommitHelp});
-        arguments.option(&R::require_fastforward, {.id = "require_fastforward",
-                                                   .long_name = "require-fastforward",
-                                                   .value_name = "REQUIRE_FASTFORWARD",
-                                                   .help = bp::kRequireFastforwardHelp});
-        arguments.option(&R::require_owner_merge,
-                         {.id = "require_owner_merge",
-                          .long_name = "require-owner-merge",
-                          .value_name = "REQUIRE_OWNER_MERGE",
-                          .help = "Whether the repo owner is allowed to merge without approvals"});
-        arguments.option(&R::allow_owner_bypass, {.id = "allow_owner_bypass",
-                                                  .long_name = "allow-owner-bypass",
-                                                  .value_name = "ALLOW_OWNER_BYPASS",
-                                                  .help = bp::kAllowOwnerBypassHelp});
+            &R::require_owner_merge,
+            {.id = "require_owner_merge", .help = "Whether the repo owner is allowed to merge without approvals"});
+        arguments.option(&R::allow_owner_bypass, {.id = "allow_owner_bypass", .help = bp::kAllowOwnerBypassHelp});
         arguments.option(&R::allow_multi_commit_fastforward_pull, {.id = "allow_multi_commit_fastforward_pull",
-                                                                   .long_name = "allow-multi-commit-fastforward-pull",
-                                                                   .value_name = "ALLOW_MULTI_COMMIT_FASTFORWARD_PULL",
                                                                    .help = bp::kAllowMultiCommitFastforwardPullHelp});
-        arguments.option(&R::require_num_approvals, {.id = "require_num_approvals",
-                                                     .long_name = "require-num-approvals",
-                                                     .value_name = "REQUIRE_NUM_APPROVALS",
-                                                     .help = bp::kRequireNumApprovalsHelp});
+        arguments.option(&R::require_num_approvals,
+                         {.id = "require_num_approvals", .help = bp::kRequireNumApprovalsHelp});
     }
 };
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 
@@ -17,33 +17,16 @@ namespace events {
 // has a field for each.
 template <class Record>
 void bind_scope_filters(auto& arguments) {
-    arguments.option(&Record::scope, {.id = "scope",
-                                      .long_name = "scope",
-                                      .value_name = "SCOPE",
-                                      .help = "Scope filter. Repeat to include multiple scopes"});
-    arguments.flag(
-        &Record::scope_self,
-        {.id = "scope_self", .long_name = "self", .value_name = "SCOPE_SELF", .help = "Shortcut for --scope self"});
-    arguments.option(&Record::team, {.id = "team",
-                                     .long_name = "team",
-                                     .value_name = "TEAM",
-                                     .help = "Shortcut for `--scope team:<slug>`. Repeat for multiple teams"});
-    arguments.option(&Record::repo, {.id = "repo",
-                                     .long_name = "repo",
-                                     .value_name = "REPO",
-                                     .help = "Shortcut for `--scope repo:<locator>`. Repeat for multiple repos"});
-    arguments.option(&Record::thread, {.id = "thread",
-                                       .long_name = "thread",
-                                       .value_name = "THREAD",
-                                       .help = "Shortcut for `--scope thread:<locator>/<number>`"});
-    arguments.option(&Record::user, {.id = "user",
-                                     .long_name = "user",
-                                     .value_name = "USER",
-                                     .help = "Shortcut for `--scope user:<username>`. Repeat for multiple users"});
-    arguments.option(&Record::kind, {.id = "kind",
-                                     .long_name = "kind",
-                                     .value_name = "KIND",
-                                     .help = "Event kind filter. Repeat to include multiple kinds"});
+    arguments.option(&Record::scope, {.id = "scope", .help = "Scope filter. Repeat to include multiple scopes"});
+    arguments.flag(&Record::scope_self, {.id = "scope_self", .long_name = "self", .help = "Shortcut for --scope self"});
+    arguments.option(&Record::team,
+                     {.id = "team", .help = "Shortcut for `--scope team:<slug>`. Repeat for multiple teams"});
+    arguments.option(&Record::repo,
+                     {.id = "repo", .help = "Shortcut for `--scope repo:<locator>`. Repeat for multiple repos"});
+    arguments.option(&Record::thread, {.id = "thread", .help = "Shortcut for `--scope thread:<locator>/<number>`"});
+    arguments.option(&Record::user,
+                     {.id = "user", .help = "Shortcut for `--scope user:<username>`. Repeat for multiple users"});
+    arguments.option(&Record::kind, {.id = "kind", .help = "Event kind filter. Repeat to include multiple kinds"});
 }
 
 }  // namespace events
@@ -100,9 +83,7 @@ struct GetEvent {
 
     std::int64_t id = 0;
 
-    static void bind(auto& arguments) {
-        arguments.positional(&GetEvent::id, {.id = "id", .value_name = "ID", .help = "Event id"});
-    }
+    static void bind(auto& arguments) { arguments.positional(&GetEvent::id, {.id = "id", .help = "Event id"}); }
 };
 
 struct TailEventsArgs {
@@ -119,18 +100,12 @@ struct TailEventsArgs {
 
     static void bind(auto& arguments) {
         events::bind_scope_filters<TailEventsArgs>(arguments);
-        arguments.option(&TailEventsArgs::last_event_id, {.id = "last_event_id",
-                                                          .long_name = "last-event-id",
-                                                          .value_name = "LAST_EVENT_ID",
-                                                          .help = "Resume from the event after this id"});
-        arguments.flag(&TailEventsArgs::html, {.id = "html",
-                                               .long_name = "html",
-                                               .value_name = "HTML",
-                                               .help = "Stream rendered HTML partials instead of JSON event objects"});
+        arguments.option(&TailEventsArgs::last_event_id,
+                         {.id = "last_event_id", .help = "Resume from the event after this id"});
+        arguments.flag(&TailEventsArgs::html,
+                       {.id = "html", .help = "Stream rendered HTML partials instead of JSON event objects"});
         arguments.flag(&TailEventsArgs::raw,
                        {.id = "raw",
-                        .long_name = "raw",
-                        .value_name = "RAW",
                         .help = "Write raw SSE bytes to stdout without extracting data fields. Reconnect and "
                                 "retry tracking still work normally"});
     }

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -19,7 +19,7 @@ inline constexpr std::string_view kUpstreamRepoHelp =
 
 template <class Record>
 void bind_repo(auto& arguments, std::string_view help) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = help});
+    arguments.positional(&Record::repo, {.id = "repo", .help = help});
 }
 
 }  // namespace forks
@@ -52,22 +52,12 @@ struct CreateFork {
     static void bind(auto& arguments) {
         using R = CreateFork;
         forks::bind_repo<R>(arguments, forks::kUpstreamRepoHelp);
-        arguments.option(&R::owner_team_slug, {.id = "owner_team_slug",
-                                               .long_name = "owner-team-slug",
-                                               .value_name = "OWNER_TEAM_SLUG",
-                                               .help = "Fork owner team slug (optional)"});
-        arguments.option(
-            &R::name, {.id = "name", .long_name = "name", .value_name = "NAME", .help = "Fork repo name (optional)"});
-        arguments.option(
-            &R::slug, {.id = "slug", .long_name = "slug", .value_name = "SLUG", .help = "Fork repo slug (optional)"});
-        arguments.option(&R::visibility, {.id = "visibility",
-                                          .long_name = "visibility",
-                                          .value_name = "VISIBILITY",
-                                          .help = "Fork repo visibility (optional)"});
+        arguments.option(&R::owner_team_slug, {.id = "owner_team_slug", .help = "Fork owner team slug (optional)"});
+        arguments.option(&R::name, {.id = "name", .help = "Fork repo name (optional)"});
+        arguments.option(&R::slug, {.id = "slug", .help = "Fork repo slug (optional)"});
+        arguments.option(&R::visibility, {.id = "visibility", .help = "Fork repo visibility (optional)"});
         // `--wait` alone waits without a time limit; the duration text is checked when the command runs.
         arguments.option(&R::wait, {.id = "wait",
-                                    .long_name = "wait",
-                                    .value_name = "WAIT",
                                     .default_missing = "forever",
                                     .help = "Wait for the fork to finish. Pass a timeout like `60s`, "
                                             "or omit the value to wait forever"});
@@ -123,8 +113,6 @@ struct GetFork {
                                   "Repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`), or "
                                   "`<repo_slug>` for authenticated user");
         arguments.option(&GetFork::owner, {.id = "owner",
-                                           .long_name = "owner",
-                                           .value_name = "OWNER",
                                            .help = "Fork owner locator (`teams/<team_slug>` or `<username>`). "
                                                    "When omitted, gets this repo's upstream fork record"});
     }

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -21,34 +21,23 @@ inline constexpr std::string_view kRateLimitUuidHelp = "Rate limit UUID";
 
 template <class Record>
 void bind_uuid(auto& arguments, std::string_view help) {
-    arguments.positional(&Record::uuid, {.id = "uuid", .value_name = "UUID", .help = help});
+    arguments.positional(&Record::uuid, {.id = "uuid", .help = help});
 }
 
 template <class Record>
 void bind_invite_email(auto& arguments) {
-    arguments.option(&Record::email,
-                     {.id = "email", .long_name = "email", .value_name = "EMAIL", .help = "Invite email"});
+    arguments.option(&Record::email, {.id = "email", .help = "Invite email"});
 }
 
 // The rule fields of create-rate-limit (all but `is_enabled` required there) and
 // update-rate-limit (all optional). `--is-enabled` only takes `--is-enabled=value`.
 template <class Record>
 void bind_rate_limit_fields(auto& arguments) {
-    arguments.option(&Record::scope,
-                     {.id = "scope", .long_name = "scope", .value_name = "SCOPE", .help = "Rate limit scope"});
-    arguments.option(&Record::max_requests, {.id = "max_requests",
-                                             .long_name = "max-requests",
-                                             .value_name = "MAX_REQUESTS",
-                                             .help = "Maximum requests in the window"});
-    arguments.option(&Record::window_seconds, {.id = "window_seconds",
-                                               .long_name = "window-seconds",
-                                               .value_name = "WINDOW_SECONDS",
-                                               .help = "Window size in seconds"});
-    arguments.option(&Record::is_enabled, {.id = "is_enabled",
-                                           .long_name = "is-enabled",
-                                           .value_name = "IS_ENABLED",
-                                           .require_equals = true,
-                                           .help = "Whether the stored rule is enabled"});
+    arguments.option(&Record::scope, {.id = "scope", .help = "Rate limit scope"});
+    arguments.option(&Record::max_requests, {.id = "max_requests", .help = "Maximum requests in the window"});
+    arguments.option(&Record::window_seconds, {.id = "window_seconds", .help = "Window size in seconds"});
+    arguments.option(&Record::is_enabled,
+                     {.id = "is_enabled", .require_equals = true, .help = "Whether the stored rule is enabled"});
 }
 
 }  // namespace invites_and_limits
@@ -73,18 +62,12 @@ struct ListSignupInvites {
     static void bind(auto& arguments) {
         using R = ListSignupInvites;
         arguments.group(&R::paging);
-        arguments.option(&R::search,
-                         {.id = "search",
-                          .long_name = "search",
-                          .value_name = "SEARCH",
-                          .help = "Search by invite UUID, invite email, accepted user username, name, or email"});
         arguments.option(
-            &R::status,
-            {.id = "status", .long_name = "status", .value_name = "STATUS", .help = "Filter by invite status"});
+            &R::search,
+            {.id = "search", .help = "Search by invite UUID, invite email, accepted user username, name, or email"});
+        arguments.option(&R::status, {.id = "status", .help = "Filter by invite status"});
         arguments.option(&R::sort,
                          {.id = "sort",
-                          .long_name = "sort",
-                          .value_name = "SORT",
                           .allow_hyphen_values = true,
                           .help = "Sort by one of: created, -created, accepted, -accepted, expires, -expires"});
     }
@@ -122,15 +105,12 @@ struct CreateSignupInvite {
     };
 
     std::optional<std::string> email;
-    std::string expires_at;
+    std::string expires_at = "1d";
 
     static void bind(auto& arguments) {
         invites_and_limits::bind_invite_email<CreateSignupInvite>(arguments);
-        arguments.option(&CreateSignupInvite::expires_at, {.id = "expires_at",
-                                                           .long_name = "expires-at",
-                                                           .value_name = "EXPIRES_AT",
-                                                           .default_value = "1d",
-                                                           .help = invites_and_limits::kExpiresAtHelp});
+        arguments.option(&CreateSignupInvite::expires_at,
+                         {.id = "expires_at", .has_default = true, .help = invites_and_limits::kExpiresAtHelp});
     }
 };
 
@@ -152,10 +132,8 @@ struct UpdateSignupInvite {
     static void bind(auto& arguments) {
         invites_and_limits::bind_uuid<UpdateSignupInvite>(arguments, invites_and_limits::kInviteUuidHelp);
         invites_and_limits::bind_invite_email<UpdateSignupInvite>(arguments);
-        arguments.option(&UpdateSignupInvite::expires_at, {.id = "expires_at",
-                                                           .long_name = "expires-at",
-                                                           .value_name = "EXPIRES_AT",
-                                                           .help = invites_and_limits::kExpiresAtHelp});
+        arguments.option(&UpdateSignupInvite::expires_at,
+                         {.id = "expires_at", .help = invites_and_limits::kExpiresAtHelp});
     }
 };
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -22,24 +22,20 @@ inline constexpr ScopeArgs::ScopeHelp kScopeHelp{
 
 template <class Record>
 void bind_lock_name(auto& arguments, std::string_view help) {
-    arguments.positional(&Record::lock_name, {.id = "lock_name", .value_name = "LOCK_NAME", .help = help});
+    arguments.positional(&Record::lock_name, {.id = "lock_name", .help = help});
 }
 
 // The positionals and scope that name one ticket of one lock.
 template <class Record>
 void bind_ticket_locator(auto& arguments) {
     bind_lock_name<Record>(arguments, {});
-    arguments.positional(&Record::ticket_uuid, {.id = "ticket_uuid", .value_name = "TICKET_UUID"});
+    arguments.positional(&Record::ticket_uuid, {.id = "ticket_uuid"});
     arguments.group(&Record::lock_scope, kScopeHelp);
 }
 
 template <class Record>
 void bind_lease_seconds(auto& arguments, std::string_view help) {
-    arguments.option(&Record::lease_seconds, {.id = "lease_seconds",
-                                              .long_name = "lease-seconds",
-                                              .value_name = "LEASE_SECONDS",
-                                              .default_value = default_text_lease_seconds(),
-                                              .help = help});
+    arguments.option(&Record::lease_seconds, {.id = "lease_seconds", .has_default = true, .help = help});
 }
 
 }  // namespace locks
@@ -58,22 +54,18 @@ struct AcquireLock {
     std::string lock_name;
     LockScopeArgs lock_scope;
     std::optional<std::string> request_uuid;
-    std::int32_t lease_seconds = 0;
+    std::int32_t lease_seconds = 60;
     std::int32_t wait_seconds = 0;
 
     static void bind(auto& arguments) {
         using R = AcquireLock;
         locks::bind_lock_name<R>(arguments, "Lock name: 1-200 ASCII letters, digits, '.', '_', or '-'");
         arguments.group(&R::lock_scope, locks::kScopeHelp);
-        arguments.option(&R::request_uuid, {.id = "request_uuid",
-                                            .long_name = "request-uuid",
-                                            .value_name = "REQUEST_UUID",
-                                            .help = "Stable idempotency UUID. Generated when omitted"});
+        arguments.option(&R::request_uuid,
+                         {.id = "request_uuid", .help = "Stable idempotency UUID. Generated when omitted"});
         locks::bind_lease_seconds<R>(arguments, "Lease length in seconds");
         arguments.option(&R::wait_seconds, {.id = "wait_seconds",
-                                            .long_name = "wait-seconds",
-                                            .value_name = "WAIT_SECONDS",
-                                            .default_value = default_text_wait_seconds(),
+                                            .has_default = true,
                                             .help = "Maximum queue wait in seconds. Zero fails immediately when held"});
     }
 };
@@ -100,7 +92,7 @@ struct HeartbeatLockTicket {
     std::string lock_name;
     std::string ticket_uuid;
     LockScopeArgs lock_scope;
-    std::int32_t lease_seconds = 0;
+    std::int32_t lease_seconds = 60;
 
     static void bind(auto& arguments) {
         locks::bind_ticket_locator<HeartbeatLockTicket>(arguments);

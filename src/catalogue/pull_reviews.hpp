@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -17,25 +17,21 @@ inline constexpr std::string_view kStatusHelp = "Review status";
 
 template <class Record>
 void bind_pull_locator(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = "Repo locator"});
-    arguments.positional(&Record::number, {.id = "number", .value_name = "NUMBER", .help = "Pull number"});
+    arguments.positional(&Record::repo, {.id = "repo", .help = "Repo locator"});
+    arguments.positional(&Record::number, {.id = "number", .help = "Pull number"});
 }
 
 template <class Record>
 void bind_review_locator(auto& arguments) {
     bind_pull_locator<Record>(arguments);
-    arguments.positional(&Record::review_uuid,
-                         {.id = "review_uuid", .value_name = "REVIEW_UUID", .help = "Review uuid"});
+    arguments.positional(&Record::review_uuid, {.id = "review_uuid", .help = "Review uuid"});
 }
 
 // The status (required when creating) and the body of a review.
 template <class Record>
 void bind_review_fields(auto& arguments) {
-    arguments.option(&Record::status,
-                     {.id = "status", .long_name = "status", .value_name = "STATUS", .help = kStatusHelp});
-    arguments.option(
-        &Record::body,
-        {.id = "body", .long_name = "body", .value_name = "BODY", .help = "Review body. Pass '-' to read from stdin"});
+    arguments.option(&Record::status, {.id = "status", .help = kStatusHelp});
+    arguments.option(&Record::body, {.id = "body", .help = "Review body. Pass '-' to read from stdin"});
 }
 
 }  // namespace pull_reviews

@@ -7,9 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -24,7 +24,6 @@ template <class Record>
 void bind_repo(auto& arguments) {
     arguments.positional(&Record::repo,
                          {.id = "repo",
-                          .value_name = "REPO",
                           .help = "Target repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`), "
                                   "or `<repo_slug>` for authenticated user"});
 }
@@ -33,21 +32,17 @@ void bind_repo(auto& arguments) {
 template <class Record>
 void bind_pull_locator(auto& arguments) {
     bind_repo<Record>(arguments);
-    arguments.positional(&Record::number,
-                         {.id = "number", .value_name = "NUMBER", .help = "Pull number in target repo"});
+    arguments.positional(&Record::number, {.id = "number", .help = "Pull number in target repo"});
 }
 
 template <class Record>
 void bind_body(auto& arguments) {
-    arguments.option(
-        &Record::body,
-        {.id = "body", .long_name = "body", .value_name = "BODY", .help = "Pull body. Pass '-' to read from stdin"});
+    arguments.option(&Record::body, {.id = "body", .help = "Pull body. Pass '-' to read from stdin"});
 }
 
 template <class Record>
 void bind_visibility(auto& arguments, std::string_view help) {
-    arguments.option(&Record::visibility,
-                     {.id = "visibility", .long_name = "visibility", .value_name = "VISIBILITY", .help = help});
+    arguments.option(&Record::visibility, {.id = "visibility", .help = help});
 }
 
 }  // namespace pulls
@@ -67,21 +62,12 @@ struct CreatePullArgs {
         pulls::bind_repo<R>(arguments);
         arguments.option(&R::source_repo,
                          {.id = "source_repo",
-                          .long_name = "source-repo",
-                          .value_name = "SOURCE_REPO",
                           .help = "Source repo locator (`teams/<team_slug>/<repo_slug>` or `<username>/<repo_slug>`)"});
-        arguments.option(
-            &R::source_ref,
-            {.id = "source_ref", .long_name = "source-ref", .value_name = "SOURCE_REF", .help = pulls::kSourceRefHelp});
-        arguments.option(
-            &R::target_ref,
-            {.id = "target_ref", .long_name = "target-ref", .value_name = "TARGET_REF", .help = pulls::kTargetRefHelp});
-        arguments.option(&R::title,
-                         {.id = "title", .long_name = "title", .value_name = "TITLE", .help = pulls::kTitleHelp});
+        arguments.option(&R::source_ref, {.id = "source_ref", .help = pulls::kSourceRefHelp});
+        arguments.option(&R::target_ref, {.id = "target_ref", .help = pulls::kTargetRefHelp});
+        arguments.option(&R::title, {.id = "title", .help = pulls::kTitleHelp});
         pulls::bind_body<R>(arguments);
-        arguments.option(
-            &R::status,
-            {.id = "status", .long_name = "status", .value_name = "STATUS", .help = "Initial status (open or draft)"});
+        arguments.option(&R::status, {.id = "status", .help = "Initial status (open or draft)"});
         pulls::bind_visibility<R>(arguments, pulls::kVisibilityHelp);
     }
 };
@@ -124,25 +110,11 @@ struct ListPullsArgs {
         using R = ListPullsArgs;
         arguments.group(&R::paging);
         pulls::bind_repo<R>(arguments);
-        arguments.option(
-            &R::status,
-            {.id = "status", .long_name = "status", .value_name = "STATUS", .help = "Filter by pull status"});
-        arguments.option(&R::target_ref, {.id = "target_ref",
-                                          .long_name = "target-ref",
-                                          .value_name = "TARGET_REF",
-                                          .help = "Filter by target branch"});
-        arguments.option(&R::created_by, {.id = "created_by",
-                                          .long_name = "created-by",
-                                          .value_name = "CREATED_BY",
-                                          .help = "Filter by creator username (case-insensitive)"});
-        arguments.option(&R::merged_by, {.id = "merged_by",
-                                         .long_name = "merged-by",
-                                         .value_name = "MERGED_BY",
-                                         .help = "Filter by merger username (case-insensitive)"});
-        arguments.option(&R::closed_by, {.id = "closed_by",
-                                         .long_name = "closed-by",
-                                         .value_name = "CLOSED_BY",
-                                         .help = "Filter by closer username (case-insensitive)"});
+        arguments.option(&R::status, {.id = "status", .help = "Filter by pull status"});
+        arguments.option(&R::target_ref, {.id = "target_ref", .help = "Filter by target branch"});
+        arguments.option(&R::created_by, {.id = "created_by", .help = "Filter by creator username (case-insensitive)"});
+        arguments.option(&R::merged_by, {.id = "merged_by", .help = "Filter by merger username (case-insensitive)"});
+        arguments.option(&R::closed_by, {.id = "closed_by", .help = "Filter by closer username (case-insensitive)"});
         pulls::bind_visibility<R>(arguments, "Filter by visibility");
     }
 };
@@ -200,14 +172,9 @@ struct UpdatePullArgs {
     static void bind(auto& arguments) {
         using R = UpdatePullArgs;
         pulls::bind_pull_locator<R>(arguments);
-        arguments.option(
-            &R::source_ref,
-            {.id = "source_ref", .long_name = "source-ref", .value_name = "SOURCE_REF", .help = pulls::kSourceRefHelp});
-        arguments.option(
-            &R::target_ref,
-            {.id = "target_ref", .long_name = "target-ref", .value_name = "TARGET_REF", .help = pulls::kTargetRefHelp});
-        arguments.option(&R::title,
-                         {.id = "title", .long_name = "title", .value_name = "TITLE", .help = pulls::kTitleHelp});
+        arguments.option(&R::source_ref, {.id = "source_ref", .help = pulls::kSourceRefHelp});
+        arguments.option(&R::target_ref, {.id = "target_ref", .help = pulls::kTargetRefHelp});
+        arguments.option(&R::title, {.id = "title", .help = pulls::kTitleHelp});
         pulls::bind_body<R>(arguments);
         pulls::bind_visibility<R>(arguments, pulls::kVisibilityHelp);
     }
@@ -256,13 +223,9 @@ struct UpdatePullStatus {
 
     static void bind(auto& arguments) {
         pulls::bind_pull_locator<UpdatePullStatus>(arguments);
-        arguments.option(&UpdatePullStatus::status,
-                         {.id = "status", .long_name = "status", .value_name = "STATUS", .help = "New status"});
+        arguments.option(&UpdatePullStatus::status, {.id = "status", .help = "New status"});
         arguments.option(&UpdatePullStatus::merge_commit_oid,
-                         {.id = "merge_commit_oid",
-                          .long_name = "merge-commit-oid",
-                          .value_name = "MERGE_COMMIT_OID",
-                          .help = "Merge commit oid (optional, for merged status)"});
+                         {.id = "merge_commit_oid", .help = "Merge commit oid (optional, for merged status)"});
     }
 };
 
@@ -298,17 +261,11 @@ struct MergePull {
         using R = MergePull;
         pulls::bind_pull_locator<R>(arguments);
         arguments.option(&R::expected_target_oid, {.id = "expected_target_oid",
-                                                   .long_name = "expected-target-oid",
-                                                   .value_name = "EXPECTED_TARGET_OID",
                                                    .help = "Optional expected target commit oid for stale protection"});
         arguments.option(&R::expected_source_oid, {.id = "expected_source_oid",
-                                                   .long_name = "expected-source-oid",
-                                                   .value_name = "EXPECTED_SOURCE_OID",
                                                    .help = "Optional expected source commit oid for stale protection"});
-        arguments.option(&R::message, {.id = "message",
-                                       .long_name = "message",
-                                       .value_name = "MESSAGE",
-                                       .help = "Optional merge commit message. Pass '-' to read from stdin"});
+        arguments.option(&R::message,
+                         {.id = "message", .help = "Optional merge commit message. Pass '-' to read from stdin"});
     }
 };
 

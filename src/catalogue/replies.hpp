@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "catalogue/threads.hpp"
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -20,8 +20,7 @@ namespace replies {
 
 template <class Record>
 void bind_reply_number(auto& arguments) {
-    arguments.positional(&Record::reply_number,
-                         {.id = "reply_number", .value_name = "REPLY_NUMBER", .help = "Reply number"});
+    arguments.positional(&Record::reply_number, {.id = "reply_number", .help = "Reply number"});
 }
 
 template <class Record>
@@ -33,7 +32,7 @@ void bind_reply_locator(auto& arguments) {
 // The reply-version subcommands word the repo help shortly.
 template <class Record>
 void bind_version_locator(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = "Repo locator"});
+    arguments.positional(&Record::repo, {.id = "repo", .help = "Repo locator"});
     threads::bind_thread_number<Record>(arguments);
     bind_reply_number<Record>(arguments);
 }
@@ -41,30 +40,27 @@ void bind_version_locator(auto& arguments) {
 template <class Record>
 void bind_version(auto& arguments) {
     bind_version_locator<Record>(arguments);
-    arguments.positional(&Record::version, {.id = "version", .value_name = "VERSION", .help = "Version number"});
+    arguments.positional(&Record::version, {.id = "version", .help = "Version number"});
 }
 
 template <class Record>
 void bind_body(auto& arguments) {
-    arguments.option(
-        &Record::body,
-        {.id = "body", .long_name = "body", .value_name = "BODY", .help = "Reply body. Pass '-' to read from stdin"});
+    arguments.option(&Record::body, {.id = "body", .help = "Reply body. Pass '-' to read from stdin"});
 }
 
 template <class Record>
 void bind_kind(auto& arguments) {
-    arguments.option(&Record::kind, {.id = "kind", .long_name = "kind", .value_name = "KIND", .help = "Reply kind"});
+    arguments.option(&Record::kind, {.id = "kind", .help = "Reply kind"});
 }
 
 template <class Record>
 void bind_status(auto& arguments) {
-    arguments.option(&Record::status,
-                     {.id = "status", .long_name = "status", .value_name = "STATUS", .help = "Reply status"});
+    arguments.option(&Record::status, {.id = "status", .help = "Reply status"});
 }
 
 template <class Record>
 void bind_links(auto& arguments, std::string_view help) {
-    arguments.option(&Record::link, {.id = "link", .long_name = "link", .value_name = "LINK", .help = help});
+    arguments.option(&Record::link, {.id = "link", .help = help});
 }
 
 }  // namespace replies
@@ -83,7 +79,6 @@ struct CreateReplyArgs {
         threads::bind_thread_locator<R>(arguments);
         arguments.option(&R::parent_reply_number, {.id = "parent_reply_number",
                                                    .long_name = "parent",
-                                                   .value_name = "PARENT_REPLY_NUMBER",
                                                    .help = "Optional parent reply number. Omit for a top-level reply"});
         replies::bind_kind<R>(arguments);
         replies::bind_body<R>(arguments);

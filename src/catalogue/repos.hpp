@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -19,36 +19,26 @@ inline constexpr std::string_view kRepoHelp =
 
 template <class Record>
 void bind_owner(auto& arguments) {
-    arguments.option(&Record::owner,
-                     {.id = "owner",
-                      .long_name = "owner",
-                      .value_name = "OWNER",
-                      .help = "Owner locator (`teams/<team_slug>` or `<username>`). Defaults to authenticated user"});
+    arguments.option(
+        &Record::owner,
+        {.id = "owner", .help = "Owner locator (`teams/<team_slug>` or `<username>`). Defaults to authenticated user"});
 }
 
 template <class Record>
 void bind_repo(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = kRepoHelp});
+    arguments.positional(&Record::repo, {.id = "repo", .help = kRepoHelp});
 }
 
 // The repo fields of create-repo and update-repo; `name`, `slug`, `visibility`
 // and `default_branch` are required when creating.
 template <class Record>
 void bind_repo_fields(auto& arguments) {
-    arguments.option(&Record::name, {.id = "name", .long_name = "name", .value_name = "NAME", .help = "Repo name"});
-    arguments.option(
-        &Record::description,
-        {.id = "description", .long_name = "description", .value_name = "DESCRIPTION", .help = "Repo description"});
-    arguments.option(&Record::about,
-                     {.id = "about", .long_name = "about", .value_name = "ABOUT", .help = "Repo about markdown"});
-    arguments.option(&Record::slug, {.id = "slug", .long_name = "slug", .value_name = "SLUG", .help = "Repo slug"});
-    arguments.option(
-        &Record::visibility,
-        {.id = "visibility", .long_name = "visibility", .value_name = "VISIBILITY", .help = "Repo visibility"});
-    arguments.option(&Record::default_branch, {.id = "default_branch",
-                                               .long_name = "default-branch",
-                                               .value_name = "DEFAULT_BRANCH",
-                                               .help = "Default branch name"});
+    arguments.option(&Record::name, {.id = "name", .help = "Repo name"});
+    arguments.option(&Record::description, {.id = "description", .help = "Repo description"});
+    arguments.option(&Record::about, {.id = "about", .help = "Repo about markdown"});
+    arguments.option(&Record::slug, {.id = "slug", .help = "Repo slug"});
+    arguments.option(&Record::visibility, {.id = "visibility", .help = "Repo visibility"});
+    arguments.option(&Record::default_branch, {.id = "default_branch", .help = "Default branch name"});
 }
 
 }  // namespace repos
@@ -150,10 +140,8 @@ struct UpdateRepo {
     static void bind(auto& arguments) {
         repos::bind_repo<UpdateRepo>(arguments);
         repos::bind_repo_fields<UpdateRepo>(arguments);
-        arguments.option(&UpdateRepo::max_disk_bytes, {.id = "max_disk_bytes",
-                                                       .long_name = "max-disk-bytes",
-                                                       .value_name = "MAX_DISK_BYTES",
-                                                       .help = "Maximum repo size in human-readable bytes"});
+        arguments.option(&UpdateRepo::max_disk_bytes,
+                         {.id = "max_disk_bytes", .help = "Maximum repo size in human-readable bytes"});
     }
 };
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 
@@ -78,38 +78,26 @@ struct UpdateSiteSettings {
         using R = UpdateSiteSettings;
         arguments.option(&R::signups_enabled,
                          {.id = "signups_enabled",
-                          .long_name = "signups-enabled",
-                          .value_name = "SIGNUPS_ENABLED",
                           .require_equals = true,
                           .help = "Enable or disable new user signups. Pass `=true` or `=false` explicitly"});
         arguments.option(&R::signups_require_invite,
                          {.id = "signups_require_invite",
-                          .long_name = "signups-require-invite",
-                          .value_name = "SIGNUPS_REQUIRE_INVITE",
                           .require_equals = true,
                           .help = "Require a valid invite for new signups. Pass `=true` or `=false` explicitly"});
         arguments.option(&R::rate_limits_enabled,
                          {.id = "rate_limits_enabled",
-                          .long_name = "rate-limits-enabled",
-                          .value_name = "RATE_LIMITS_ENABLED",
                           .require_equals = true,
                           .help = "Enable or disable rate limit enforcement. Pass `=true` or `=false` explicitly"});
         arguments.option(&R::signup_invite_min_account_age,
                          {.id = "signup_invite_min_account_age",
-                          .long_name = "signup-invite-min-account-age",
-                          .value_name = "SIGNUP_INVITE_MIN_ACCOUNT_AGE",
                           .require_equals = true,
                           .help = "Minimum account age required before a non-staff user can create signup invites"});
         arguments.option(
             &R::signup_invite_max_per_24h,
             {.id = "signup_invite_max_per_24h",
-             .long_name = "signup-invite-max-per-24h",
-             .value_name = "SIGNUP_INVITE_MAX_PER_24H",
              .require_equals = true,
              .help = "Maximum number of signup invites a user may create per 24 hours. `0` means no limit"});
         arguments.option(&R::signup_invite_creators, {.id = "signup_invite_creators",
-                                                      .long_name = "signup-invite-creators",
-                                                      .value_name = "SIGNUP_INVITE_CREATORS",
                                                       .require_equals = true,
                                                       .help = "Who can create signup invites: `staff` or `anyone`"});
     }

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 
@@ -19,28 +19,27 @@ inline constexpr std::string_view kSelfUser = "self";
 
 template <class Record>
 void bind_slug(auto& arguments) {
-    arguments.positional(&Record::slug, {.id = "slug", .value_name = "SLUG"});
+    arguments.positional(&Record::slug, {.id = "slug"});
 }
 
 template <class Record>
 void bind_skill_file(auto& arguments) {
-    arguments.option(&Record::file, {.id = "file", .long_name = "file", .value_name = "FILE"});
+    arguments.option(&Record::file, {.id = "file"});
 }
 
 template <class Record>
 void bind_user_option(auto& arguments) {
-    arguments.option(&Record::user,
-                     {.id = "user", .long_name = "user", .value_name = "USER", .default_value = kSelfUser});
+    arguments.option(&Record::user, {.id = "user", .has_default = true});
 }
 
 template <class Record>
 void bind_team(auto& arguments) {
-    arguments.positional(&Record::team, {.id = "team", .value_name = "TEAM"});
+    arguments.positional(&Record::team, {.id = "team"});
 }
 
 template <class Record>
 void bind_repo(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO"});
+    arguments.positional(&Record::repo, {.id = "repo"});
 }
 
 }  // namespace skills
@@ -54,12 +53,11 @@ struct ListUserSkills {
     };
 
     PagingArgs paging;
-    std::string username;
+    std::string username{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         arguments.group(&ListUserSkills::paging);
-        arguments.positional(&ListUserSkills::username,
-                             {.id = "username", .value_name = "USERNAME", .default_value = skills::kSelfUser});
+        arguments.positional(&ListUserSkills::username, {.id = "username", .has_default = true});
     }
 };
 
@@ -70,7 +68,7 @@ struct GetUserSkill {
     };
 
     std::string slug;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_slug<GetUserSkill>(arguments);
@@ -85,7 +83,7 @@ struct CreateUserSkill {
     };
 
     std::filesystem::path file;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_skill_file<CreateUserSkill>(arguments);
@@ -101,7 +99,7 @@ struct UpdateUserSkill {
 
     std::string slug;
     std::filesystem::path file;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_slug<UpdateUserSkill>(arguments);
@@ -117,7 +115,7 @@ struct DeleteUserSkill {
     };
 
     std::string slug;
-    std::string user;
+    std::string user{skills::kSelfUser};
 
     static void bind(auto& arguments) {
         skills::bind_slug<DeleteUserSkill>(arguments);

@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -14,25 +14,25 @@ namespace teams {
 
 template <class Record>
 void bind_team_slug(auto& arguments) {
-    arguments.positional(&Record::team_slug, {.id = "team_slug", .value_name = "TEAM_SLUG", .help = "Team slug"});
+    arguments.positional(&Record::team_slug, {.id = "team_slug", .help = "Team slug"});
 }
 
 template <class Record>
 void bind_username(auto& arguments) {
-    arguments.positional(&Record::username, {.id = "username", .value_name = "USERNAME", .help = "Username"});
+    arguments.positional(&Record::username, {.id = "username", .help = "Username"});
 }
 
 // The team fields of create-team (required there) and update-team (optional).
 template <class Record>
 void bind_team_fields(auto& arguments) {
-    arguments.option(&Record::name, {.id = "name", .long_name = "name", .value_name = "NAME", .help = "Team name"});
-    arguments.option(&Record::slug, {.id = "slug", .long_name = "slug", .value_name = "SLUG", .help = "Team slug"});
+    arguments.option(&Record::name, {.id = "name", .help = "Team name"});
+    arguments.option(&Record::slug, {.id = "slug", .help = "Team slug"});
 }
 
 // The role, team and user of create-member and update-member.
 template <class Record>
 void bind_member(auto& arguments) {
-    arguments.option(&Record::role, {.id = "role", .long_name = "role", .value_name = "ROLE", .help = "Member role"});
+    arguments.option(&Record::role, {.id = "role", .help = "Member role"});
     bind_team_slug<Record>(arguments);
     bind_username<Record>(arguments);
 }
@@ -57,7 +57,7 @@ struct ListTeams {
 
     static void bind(auto& arguments) {
         arguments.group(&ListTeams::paging);
-        arguments.flag(&ListTeams::all, {.id = "all", .long_name = "all", .help = "List all teams (staff only)"});
+        arguments.flag(&ListTeams::all, {.id = "all", .help = "List all teams (staff only)"});
     }
 };
 
@@ -99,8 +99,6 @@ struct GetTeamActivity {
     static void bind(auto& arguments) {
         teams::bind_team_slug<GetTeamActivity>(arguments);
         arguments.option(&GetTeamActivity::sort, {.id = "sort",
-                                                  .long_name = "sort",
-                                                  .value_name = "SORT",
                                                   .allow_hyphen_values = true,
                                                   .help = "Sort by one of: activity_updated_at, -activity_updated_at"});
         arguments.group(&GetTeamActivity::paging);

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -21,12 +21,12 @@ inline constexpr std::string_view kRepoHelp =
 
 template <class Record>
 void bind_repo(auto& arguments) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = kRepoHelp});
+    arguments.positional(&Record::repo, {.id = "repo", .help = kRepoHelp});
 }
 
 template <class Record>
 void bind_thread_number(auto& arguments) {
-    arguments.positional(&Record::number, {.id = "number", .value_name = "NUMBER", .help = "Thread number"});
+    arguments.positional(&Record::number, {.id = "number", .help = "Thread number"});
 }
 
 // The repo and number that name one thread.
@@ -39,27 +39,20 @@ void bind_thread_locator(auto& arguments) {
 // The thread fields of create-thread and update-thread; only create requires the title.
 template <class Record>
 void bind_thread_fields(auto& arguments) {
-    arguments.option(&Record::title,
-                     {.id = "title", .long_name = "title", .value_name = "TITLE", .help = "Thread title"});
-    arguments.option(
-        &Record::body,
-        {.id = "body", .long_name = "body", .value_name = "BODY", .help = "Thread body. Pass '-' to read from stdin"});
-    arguments.option(&Record::kind, {.id = "kind", .long_name = "kind", .value_name = "KIND", .help = "Thread kind"});
-    arguments.option(&Record::status,
-                     {.id = "status", .long_name = "status", .value_name = "STATUS", .help = "Thread status"});
-    arguments.option(&Record::priority,
-                     {.id = "priority", .long_name = "priority", .value_name = "PRIORITY", .help = "Thread priority"});
-    arguments.option(&Record::size, {.id = "size", .long_name = "size", .value_name = "SIZE", .help = "Thread size"});
+    arguments.option(&Record::title, {.id = "title", .help = "Thread title"});
+    arguments.option(&Record::body, {.id = "body", .help = "Thread body. Pass '-' to read from stdin"});
+    arguments.option(&Record::kind, {.id = "kind", .help = "Thread kind"});
+    arguments.option(&Record::status, {.id = "status", .help = "Thread status"});
+    arguments.option(&Record::priority, {.id = "priority", .help = "Thread priority"});
+    arguments.option(&Record::size, {.id = "size", .help = "Thread size"});
 }
 
 // Descending keys begin with '-', so the value may look like an option.
 template <class Record>
 void bind_thread_sort(auto& arguments) {
-    arguments.option(&Record::sort, {.id = "sort",
-                                     .long_name = "sort",
-                                     .value_name = "SORT",
-                                     .allow_hyphen_values = true,
-                                     .help = "Sort by one of: activity, -activity, created, -created"});
+    arguments.option(
+        &Record::sort,
+        {.id = "sort", .allow_hyphen_values = true, .help = "Sort by one of: activity, -activity, created, -created"});
 }
 
 }  // namespace threads
@@ -79,26 +72,14 @@ struct ListThreadsArgs {
         arguments.group(&R::paging);
         threads::bind_repo<R>(arguments);
         threads::bind_thread_sort<R>(arguments);
-        arguments.option(&R::status, {.id = "status",
-                                      .long_name = "status",
-                                      .value_name = "STATUS",
-                                      .help = "Filter by thread status. Repeat to keep multiple statuses"});
-        arguments.option(&R::priority, {.id = "priority",
-                                        .long_name = "priority",
-                                        .value_name = "PRIORITY",
-                                        .help = "Filter by thread priority. Repeat to keep multiple priorities"});
-        arguments.option(&R::kind, {.id = "kind",
-                                    .long_name = "kind",
-                                    .value_name = "KIND",
-                                    .help = "Filter by thread kind. Repeat to keep multiple kinds"});
-        arguments.option(&R::size, {.id = "size",
-                                    .long_name = "size",
-                                    .value_name = "SIZE",
-                                    .help = "Filter by thread size. Repeat to keep multiple sizes"});
-        arguments.option(&R::search, {.id = "search",
-                                      .long_name = "search",
-                                      .value_name = "SEARCH",
-                                      .help = "Full-text search across thread titles, bodies, and reply bodies"});
+        arguments.option(&R::status,
+                         {.id = "status", .help = "Filter by thread status. Repeat to keep multiple statuses"});
+        arguments.option(&R::priority,
+                         {.id = "priority", .help = "Filter by thread priority. Repeat to keep multiple priorities"});
+        arguments.option(&R::kind, {.id = "kind", .help = "Filter by thread kind. Repeat to keep multiple kinds"});
+        arguments.option(&R::size, {.id = "size", .help = "Filter by thread size. Repeat to keep multiple sizes"});
+        arguments.option(&R::search,
+                         {.id = "search", .help = "Full-text search across thread titles, bodies, and reply bodies"});
     }
 };
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 
@@ -22,12 +22,12 @@ inline constexpr ScopeArgs::ScopeHelp kScopeHelp{
 
 template <class Record>
 void bind_timer_uuid(auto& arguments) {
-    arguments.positional(&Record::timer_uuid, {.id = "timer_uuid", .value_name = "TIMER_UUID", .help = "Timer uuid"});
+    arguments.positional(&Record::timer_uuid, {.id = "timer_uuid", .help = "Timer uuid"});
 }
 
 template <class Record>
 void bind_status(auto& arguments, std::string_view help) {
-    arguments.option(&Record::status, {.id = "status", .long_name = "status", .value_name = "STATUS", .help = help});
+    arguments.option(&Record::status, {.id = "status", .help = help});
 }
 
 }  // namespace timers
@@ -96,17 +96,15 @@ struct CreateTimer {
             "  echo \"piped message\" | create-timer --run-in 1h",
     };
 
-    std::string message;
+    std::string message = "-";  // standard input, so the message is never absent
     TimerScopeArgs timer_scope;
     TimerScheduleArgs schedule;
     std::optional<std::string> status;
 
     static void bind(auto& arguments) {
         using R = CreateTimer;
-        // "-" stands for standard input, so the message is never absent.
         arguments.positional(&R::message, {.id = "message",
-                                           .value_name = "MESSAGE",
-                                           .default_value = "-",
+                                           .has_default = true,
                                            .help = "Message delivered with the event. Defaults to stdin when omitted"});
         arguments.group(&R::timer_scope, timers::kScopeHelp);
         arguments.group(&R::schedule);
@@ -140,9 +138,7 @@ struct UpdateTimer {
     static void bind(auto& arguments) {
         using R = UpdateTimer;
         timers::bind_timer_uuid<R>(arguments);
-        arguments.positional(
-            &R::message,
-            {.id = "message", .value_name = "MESSAGE", .help = "New message. Pass '-' to read from stdin"});
+        arguments.positional(&R::message, {.id = "message", .help = "New message. Pass '-' to read from stdin"});
         arguments.group(&R::timer_scope, timers::kScopeHelp);
         timers::bind_status<R>(arguments, "New status: active, paused, or cancelled");
         arguments.group(&R::schedule);

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "cli/arguments/groups.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
 
 namespace quarnel::cli {
 
@@ -24,19 +24,17 @@ inline constexpr std::string_view kRepoHelp =
 
 template <class Record>
 void bind_repo(auto& arguments, std::string_view help) {
-    arguments.positional(&Record::repo, {.id = "repo", .value_name = "REPO", .help = help});
+    arguments.positional(&Record::repo, {.id = "repo", .help = help});
 }
 
 template <class Record>
 void bind_upload_uuid(auto& arguments) {
-    arguments.positional(&Record::uuid, {.id = "uuid", .value_name = "UUID", .help = "File upload uuid"});
+    arguments.positional(&Record::uuid, {.id = "uuid", .help = "File upload uuid"});
 }
 
 template <class Record>
 void bind_description(auto& arguments) {
-    arguments.option(
-        &Record::description,
-        {.id = "description", .long_name = "description", .value_name = "DESCRIPTION", .help = "File description"});
+    arguments.option(&Record::description, {.id = "description", .help = "File description"});
 }
 
 // The repo, the target and the upload of attach-file and detach-file.
@@ -44,8 +42,7 @@ template <class Record>
 void bind_attachment(auto& arguments, std::string_view upload_help) {
     bind_repo<Record>(arguments, kRepoHelp);
     arguments.group(&Record::attachment_target);
-    arguments.option(&Record::upload,
-                     {.id = "upload", .long_name = "upload", .value_name = "UPLOAD", .help = upload_help});
+    arguments.option(&Record::upload, {.id = "upload", .help = upload_help});
 }
 
 }  // namespace uploads
@@ -121,15 +118,11 @@ struct CreateFileUpload {
 
     static void bind(auto& arguments) {
         uploads::bind_repo<CreateFileUpload>(arguments, uploads::kRepoHelp);
-        arguments.option(
-            &CreateFileUpload::file,
-            {.id = "file", .long_name = "file", .value_name = "FILE", .help = "Local file path to upload"});
+        arguments.option(&CreateFileUpload::file, {.id = "file", .help = "Local file path to upload"});
         uploads::bind_description<CreateFileUpload>(arguments);
-        arguments.option(&CreateFileUpload::content_type,
-                         {.id = "content_type",
-                          .long_name = "content-type",
-                          .value_name = "CONTENT_TYPE",
-                          .help = "Content type override (defaults to application/octet-stream)"});
+        arguments.option(
+            &CreateFileUpload::content_type,
+            {.id = "content_type", .help = "Content type override (defaults to application/octet-stream)"});
     }
 };
 
@@ -204,10 +197,8 @@ struct DownloadFileUploadContent {
     static void bind(auto& arguments) {
         uploads::bind_repo<DownloadFileUploadContent>(arguments, uploads::kRepoHelp);
         uploads::bind_upload_uuid<DownloadFileUploadContent>(arguments);
-        arguments.option(&DownloadFileUploadContent::output, {.id = "output",
-                                                              .long_name = "output",
-                                                              .value_name = "OUTPUT",
-                                                              .help = "Optional output path. Defaults to stdout"});
+        arguments.option(&DownloadFileUploadContent::output,
+                         {.id = "output", .help = "Optional output path. Defaults to stdout"});
     }
 };
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 #include "cli/engine/bind.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
 
 namespace quarnel::cli {
 
@@ -21,17 +21,15 @@ inline constexpr std::string_view kStaffHelp = "Whether the user is staff";
 
 template <class Record>
 void bind_username_positional(auto& arguments, std::string_view help) {
-    arguments.positional(&Record::username, {.id = "username", .value_name = "USERNAME", .help = help});
+    arguments.positional(&Record::username, {.id = "username", .help = help});
 }
 
 // The user fields of create-user (required there) and update-user (optional).
 template <class Record>
 void bind_user_fields(auto& arguments) {
-    arguments.option(&Record::username,
-                     {.id = "username", .long_name = "username", .value_name = "USERNAME", .help = kUsernameHelp});
-    arguments.option(&Record::name, {.id = "name", .long_name = "name", .value_name = "NAME", .help = "User name"});
-    arguments.option(&Record::email,
-                     {.id = "email", .long_name = "email", .value_name = "EMAIL", .help = "User email"});
+    arguments.option(&Record::username, {.id = "username", .help = kUsernameHelp});
+    arguments.option(&Record::name, {.id = "name", .help = "User name"});
+    arguments.option(&Record::email, {.id = "email", .help = "User email"});
 }
 
 }  // namespace users
@@ -91,10 +89,7 @@ struct PingUser {
 
     static void bind(auto& arguments) {
         users::bind_username_positional<PingUser>(arguments, users::kUsernameOrSelfHelp);
-        arguments.option(&PingUser::body, {.id = "body",
-                                           .long_name = "body",
-                                           .value_name = "BODY",
-                                           .help = "Optional ping body. Pass '-' to read from stdin"});
+        arguments.option(&PingUser::body, {.id = "body", .help = "Optional ping body. Pass '-' to read from stdin"});
     }
 };
 
@@ -117,9 +112,7 @@ struct CreateUser {
 
     static void bind(auto& arguments) {
         users::bind_user_fields<CreateUser>(arguments);
-        arguments.flag(
-            &CreateUser::staff,
-            {.id = "staff", .long_name = "staff", .default_value = default_text_false(), .help = users::kStaffHelp});
+        arguments.flag(&CreateUser::staff, {.id = "staff", .help = users::kStaffHelp});
     }
 };
 
@@ -144,11 +137,9 @@ struct UpdateUser {
 
     static void bind(auto& arguments) {
         users::bind_user_fields<UpdateUser>(arguments);
-        arguments.option(&UpdateUser::staff,
-                         {.id = "staff", .long_name = "staff", .value_name = "STAFF", .help = users::kStaffHelp});
-        arguments.positional(
-            &UpdateUser::target_username,
-            {.id = "target_username", .value_name = "TARGET_USERNAME", .help = "Existing username to update"});
+        arguments.option(&UpdateUser::staff, {.id = "staff", .help = users::kStaffHelp});
+        arguments.positional(&UpdateUser::target_username,
+                             {.id = "target_username", .help = "Existing username to update"});
     }
 };
 
@@ -176,20 +167,16 @@ struct UpdateUserActivity {
     static void bind(auto& arguments) {
         using R = UpdateUserActivity;
         arguments.option(&R::activity, {.id = "activity",
-                                        .long_name = "activity",
-                                        .value_name = "ACTIVITY",
                                         .conflicts = {"clear"},
                                         .required_unless = {"clear"},
                                         .help = "Current activity text. Pass '-' to read from stdin"});
         arguments.flag(&R::clear, {.id = "clear",
-                                   .long_name = "clear",
                                    .conflicts = {"activity"},
                                    .required_unless = {"activity"},
                                    .help = "Clear the current activity"});
-        arguments.positional(&R::target_username,
-                             {.id = "target_username",
-                              .value_name = "TARGET_USERNAME",
-                              .help = "Existing username to update. Defaults to the authenticated user"});
+        arguments.positional(
+            &R::target_username,
+            {.id = "target_username", .help = "Existing username to update. Defaults to the authenticated user"});
     }
 };
 
@@ -232,14 +219,10 @@ struct ListUserHistory {
     static void bind(auto& arguments) {
         arguments.group(&ListUserHistory::paging);
         users::bind_username_positional<ListUserHistory>(arguments, users::kUsernameOrSelfHelp);
-        arguments.option(&ListUserHistory::kind, {.id = "kind",
-                                                  .long_name = "kind",
-                                                  .value_name = "KIND",
-                                                  .help = "Event kind filter. Repeat to include multiple kinds"});
-        arguments.option(&ListUserHistory::scope, {.id = "scope",
-                                                   .long_name = "scope",
-                                                   .value_name = "SCOPE",
-                                                   .help = "Scope filter. Repeat to include multiple scopes"});
+        arguments.option(&ListUserHistory::kind,
+                         {.id = "kind", .help = "Event kind filter. Repeat to include multiple kinds"});
+        arguments.option(&ListUserHistory::scope,
+                         {.id = "scope", .help = "Scope filter. Repeat to include multiple scopes"});
     }
 };
 

@@ -45,7 +45,7 @@ void Cli::define_arguments(CommandDef& definition) {
                                .short_name = 'E'});
     definition.subcommands = Command::define_subcommands();
     definition.long_about = kLongAbout;
-    definition.version = "0.2.0";
+    definition.version = QUARNEL_VERSION;
     definition.about = kAbout;
 }
 

@@ -7,8 +7,8 @@
 
 #include "api/json.hpp"
 #include "api/query.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
 
 namespace quarnel::dispatch {
 

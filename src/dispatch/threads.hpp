@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "api/query.hpp"
-#include "cli/values.hpp"
+#include "cli/arguments/values.hpp"
 
 namespace quarnel::dispatch {
 

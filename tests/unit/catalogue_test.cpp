@@ -1,149 +1,29 @@
-// Conventions that every subcommand definition of the catalogue follows, and
-// the agreement of every definition with its record.
+// The catalogue as a user meets it (the top-level help lists every subcommand
+// in catalogue order with its about line), the conventions every definition
+// follows, and the agreement of every definition with its record.
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
+#include <fstream>
 #include <iterator>
 #include <set>
-#include <typeinfo>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
+#include "cli/cli.hpp"
 #include "cli/command.hpp"
 #include "cli/engine/bind.hpp"
 #include "cli/engine/definition.hpp"
+#include "cli/engine/parser.hpp"
 
 namespace quarnel::catalogue {
 namespace {
-
-struct Entry {
-    std::string_view name;
-    bool has_long_help;
-};
-
-// Every subcommand in catalogue order, and whether it has a long help: the
-// index the catalogue is checked against, written apart from its list.
-constexpr Entry kIndex[] = {
-    {"list-users", true},
-    {"get-self", true},
-    {"get-site-settings", true},
-    {"update-site-settings", true},
-    {"list-events", true},
-    {"get-event", true},
-    {"tail-events", true},
-    {"get-user", true},
-    {"get-user-activity", true},
-    {"ping-user", true},
-    {"create-user", true},
-    {"update-user", true},
-    {"update-user-activity", true},
-    {"delete-user", true},
-    {"list-teams", true},
-    {"get-team", true},
-    {"get-team-activity", true},
-    {"create-team", true},
-    {"update-team", true},
-    {"delete-team", true},
-    {"list-members", true},
-    {"create-member", true},
-    {"update-member", true},
-    {"delete-member", true},
-    {"list-repos", true},
-    {"get-repo", true},
-    {"create-repo", true},
-    {"update-repo", true},
-    {"list-user-skills", false},
-    {"get-user-skill", false},
-    {"create-user-skill", false},
-    {"update-user-skill", false},
-    {"delete-user-skill", false},
-    {"list-team-skills", false},
-    {"get-team-skill", false},
-    {"create-team-skill", false},
-    {"update-team-skill", false},
-    {"delete-team-skill", false},
-    {"list-repo-skills", false},
-    {"get-repo-skill", false},
-    {"create-repo-skill", false},
-    {"update-repo-skill", false},
-    {"delete-repo-skill", false},
-    {"list-file-uploads", true},
-    {"get-file-upload", true},
-    {"create-file-upload", true},
-    {"update-file-upload", true},
-    {"delete-file-upload", true},
-    {"download-file-upload-content", true},
-    {"attach-file", true},
-    {"detach-file", true},
-    {"list-signup-invites", true},
-    {"get-signup-invite", true},
-    {"create-signup-invite", true},
-    {"update-signup-invite", true},
-    {"delete-signup-invite", true},
-    {"list-rate-limits", true},
-    {"get-rate-limit", true},
-    {"create-rate-limit", true},
-    {"update-rate-limit", true},
-    {"delete-rate-limit", true},
-    {"list-threads", true},
-    {"create-thread", true},
-    {"update-thread", true},
-    {"delete-thread", true},
-    {"get-thread", true},
-    {"get-thread-tree", true},
-    {"create-reply", true},
-    {"list-replies", true},
-    {"list-thread-participants", false},
-    {"get-reply", true},
-    {"update-reply", true},
-    {"delete-reply", true},
-    {"list-reply-versions", true},
-    {"get-reply-version", true},
-    {"delete-reply-version", true},
-    {"list-user-history", true},
-    {"create-fork", true},
-    {"list-forks", true},
-    {"get-fork", true},
-    {"create-pull", true},
-    {"list-pulls", true},
-    {"get-pull", true},
-    {"update-pull", true},
-    {"update-pull-status", true},
-    {"merge-pull", true},
-    {"get-pull-protection", true},
-    {"list-branch-protections", true},
-    {"get-branch-protection", true},
-    {"acquire-lock", true},
-    {"get-lock-ticket", false},
-    {"heartbeat-lock-ticket", false},
-    {"release-lock-ticket", false},
-    {"list-timers", true},
-    {"get-timer", true},
-    {"create-timer", true},
-    {"update-timer", true},
-    {"delete-timer", true},
-    {"create-branch-protection", true},
-    {"update-branch-protection", true},
-    {"delete-branch-protection", true},
-    {"list-branch-protection-approvers", true},
-    {"create-branch-protection-approver", true},
-    {"delete-branch-protection-approver", true},
-    {"list-pull-reviews", true},
-    {"get-pull-review", true},
-    {"create-pull-review", true},
-    {"update-pull-review", true},
-    {"delete-pull-review", true},
-    {"get-api-token", true},
-    {"list-api-tokens", true},
-    {"create-api-token", true},
-    {"revoke-api-token", true},
-    {"delete-api-token", true},
-};
 
 struct Built {
     const cli::SubcommandDef* def;
@@ -164,20 +44,6 @@ bool is_positional(const cli::ArgDef& arg) {
     return arg.long_name.empty();
 }
 
-std::string expected_long_name(std::string_view id) {
-    if (id == "scope_self") return "self";
-    if (id == "parent_reply_number") return "parent";
-    std::string name(id);
-    std::replace(name.begin(), name.end(), '_', '-');
-    return name;
-}
-
-std::string upper(std::string_view id) {
-    std::string name(id);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
 // "subcommand --long-name" for every option of the catalogue that has `setting`.
 std::set<std::string> options_with(bool cli::ArgDef::*setting) {
     std::set<std::string> found;
@@ -189,65 +55,71 @@ std::set<std::string> options_with(bool cli::ArgDef::*setting) {
     return found;
 }
 
-TEST(Catalogue, ListsTheSubcommandsInIndexOrderUnderDistinctNames) {
-    const auto defs = catalogue();
-    ASSERT_EQ(defs.size(), std::size(kIndex));
-    std::set<std::string_view> names;
-    for (std::size_t i = 0; i < defs.size(); ++i) {
-        EXPECT_EQ(defs[i]->name, kIndex[i].name) << "position " << i;
-        names.insert(defs[i]->name);
-    }
-    EXPECT_EQ(names.size(), std::size(kIndex));
+std::string read_file(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in) << "cannot read " << path;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
-TEST(Catalogue, LongHelpOpensWithTheAboutLineAndAFullStop) {
-    ASSERT_EQ(catalogue().size(), std::size(kIndex));
-    for (std::size_t i = 0; i < std::size(kIndex); ++i) {
-        const cli::SubcommandDef& def = *catalogue()[i];
-        SCOPED_TRACE(def.name);
-        ASSERT_FALSE(def.about.empty());
-        EXPECT_EQ(def.about.find('\n'), std::string_view::npos);
-        EXPECT_EQ(!def.long_about.empty(), kIndex[i].has_long_help);
-        if (def.long_about.empty()) {
-            EXPECT_NE(def.about.back(), '.');
+// tests/data/help.txt holds the output of `quarnel-cli --help`: every
+// subcommand in catalogue order, each with its about line. A change to the
+// catalogue's order, names or about lines changes it; after such a change on
+// purpose, write the file anew with `build/quarnel-cli --help > tests/data/help.txt`.
+TEST(Catalogue, TopLevelHelpListsEverySubcommandInOrderWithItsAboutLine) {
+    const std::vector<std::string> argv = {"quarnel-cli", "--help"};
+    const cli::ParseOutcome outcome = cli::parse(cli::Cli::build_definition(), argv);
+    ASSERT_TRUE(std::holds_alternative<cli::ParseExit>(outcome));
+    const cli::ParseExit& help = std::get<cli::ParseExit>(outcome);
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.text, read_file(QUARNEL_TESTDATA_DIR "/help.txt"));
+}
+
+TEST(Catalogue, SubcommandNamesAreDistinct) {
+    std::set<std::string_view> names;
+    for (const cli::SubcommandDef* def : catalogue()) EXPECT_TRUE(names.insert(def->name).second) << def->name;
+}
+
+// With the help file this fixes which subcommands have a long help: those
+// whose about line ends with a full stop.
+TEST(Catalogue, ALongHelpOpensWithTheAboutLineWhichThenEndsWithAFullStop) {
+    for (const cli::SubcommandDef* def : catalogue()) {
+        SCOPED_TRACE(def->name);
+        ASSERT_FALSE(def->about.empty());
+        EXPECT_EQ(def->about.find('\n'), std::string_view::npos);
+        if (def->long_about.empty()) {
+            EXPECT_NE(def->about.back(), '.');
         } else {
-            EXPECT_EQ(def.about.back(), '.');
-            EXPECT_TRUE(def.long_about.starts_with(std::string(def.about) + "\n\n"));
+            EXPECT_EQ(def->about.back(), '.');
+            EXPECT_TRUE(def->long_about.starts_with(std::string(def->about) + "\n\n"));
         }
     }
 }
 
-TEST(Catalogue, NineteenSubcommandsHaveNoLongHelp) {
-    const auto defs = catalogue();
-    const auto without = std::count_if(defs.begin(), defs.end(),
-                                       [](const cli::SubcommandDef* def) { return def->long_about.empty(); });
-    EXPECT_EQ(without, 19);
-}
-
-TEST(Catalogue, OnlyGetSelfAndGetSiteSettingsTakeNoArguments) {
-    std::set<std::string_view> without;
+TEST(Catalogue, ASubcommandWithArgumentsToBuildDefinesSome) {
     for (const Built& built : build_all()) {
-        if (built.args.empty()) without.insert(built.def->name);
         if (built.def->define_arguments != nullptr) {
             EXPECT_FALSE(built.args.empty()) << built.def->name;
         }
     }
-    EXPECT_EQ(without, (std::set<std::string_view>{"get-self", "get-site-settings"}));
 }
 
-TEST(Catalogue, ArgumentsFollowTheNamingConventions) {
+// The binding names every option after its id; only the two shortcuts spell
+// another name, and no two arguments of a subcommand share an id or a name.
+TEST(Catalogue, ArgumentsHaveDistinctIdsAndNamesAfterTheirIds) {
+    const std::set<std::pair<std::string_view, std::string_view>> shortcuts = {{"scope_self", "self"},
+                                                                               {"parent_reply_number", "parent"}};
     for (const Built& built : build_all()) {
         std::set<std::string_view> ids;
+        std::set<std::string_view> long_names;
         for (const cli::ArgDef& arg : built.args) {
             SCOPED_TRACE(std::string(built.def->name) + " " + std::string(arg.id));
             EXPECT_TRUE(ids.insert(arg.id).second) << "duplicate id";
-            if (!is_positional(arg)) {
-                EXPECT_EQ(arg.long_name, expected_long_name(arg.id));
-            }
-            if (arg.action == cli::Action::SetTrue) {
-                EXPECT_TRUE(arg.value_name.empty() || arg.value_name == upper(arg.id));
-            } else {
-                EXPECT_EQ(arg.value_name, upper(arg.id));
+            if (is_positional(arg)) continue;
+            EXPECT_TRUE(long_names.insert(arg.long_name).second) << "duplicate --" << arg.long_name;
+            if (arg.long_name != cli::detail::long_name_of(arg.id)) {
+                EXPECT_TRUE(shortcuts.contains({arg.id, arg.long_name})) << "--" << arg.long_name;
             }
         }
     }
@@ -264,6 +136,9 @@ TEST(Catalogue, RelationsNameArgumentsOfTheSameSubcommand) {
             }
             for (std::string_view other : arg.requires_) {
                 EXPECT_TRUE(ids.contains(other) && other != arg.id) << "requires " << other;
+            }
+            for (std::string_view other : arg.required_unless) {
+                EXPECT_TRUE(ids.contains(other) && other != arg.id) << "required unless " << other;
             }
         }
     }

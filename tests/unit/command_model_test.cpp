@@ -1,21 +1,25 @@
+// The program's command-line model: value enumerations and sort keys, the
+// argument groups and defaults, as the parser takes them from a command line;
+// typed takes; and the extraction of records from parsed values.
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
 #include "catalogue/locks.hpp"
-#include "catalogue/timers.hpp"
+#include "cli/arguments/groups.hpp"
+#include "cli/arguments/values.hpp"
+#include "cli/cli.hpp"
 #include "cli/command.hpp"
 #include "cli/engine/bind.hpp"
+#include "cli/engine/parser.hpp"
 #include "cli/engine/take.hpp"
-#include "cli/groups.hpp"
-#include "cli/values.hpp"
-#include "support/error_of.hpp"
 
 namespace quarnel::cli {
 namespace {
@@ -63,6 +67,30 @@ std::string command_error(std::string_view name, Matches matches) {
     return "(no error)";
 }
 
+// The record of a command line (without the program path) that parses; throws
+// the parser's text for one that does not.
+template <class Record>
+Record parsed(std::vector<std::string> words) {
+    words.insert(words.begin(), "quarnel-cli");
+    const CommandDef definition = Cli::build_definition();
+    ParseOutcome outcome = parse(definition, words);
+    if (const auto* exit = std::get_if<ParseExit>(&outcome)) throw std::runtime_error(exit->text);
+    Cli cli = Cli::from_parsed(std::get<ParsedLine>(outcome));
+    if (!std::holds_alternative<Record>(cli.command.value)) throw std::runtime_error("another record");
+    return std::get<Record>(std::move(cli.command.value));
+}
+
+// The parser's text for a command line (without the program path) that it
+// refuses; "(parsed)" for one that parses.
+std::string refusal(std::vector<std::string> words) {
+    words.insert(words.begin(), "quarnel-cli");
+    const ParseOutcome outcome = parse(Cli::build_definition(), words);
+    const auto* exit = std::get_if<ParseExit>(&outcome);
+    if (exit == nullptr) return "(parsed)";
+    EXPECT_EQ(exit->status, 2);
+    return exit->text;
+}
+
 template <class Record>
 Record extract_command(std::string_view name, Matches& matches) {
     Command command = Command::from_matches(name, matches);
@@ -70,106 +98,158 @@ Record extract_command(std::string_view name, Matches& matches) {
     return std::get<Record>(std::move(command.value));
 }
 
-// ---- Value types, sort keys, default texts --------------------------------------
+// ---- Value enumerations and sort keys, through the parser ------------------------
 
 struct EnumerationCase {
-    const ValueType* type;
     std::string_view name;
-    std::vector<std::string_view> values;
+    std::vector<std::string> words;  // the enumeration's option given the value "x"
+    std::string_view refusal;
 };
 
-TEST(ValueTypes, EnumerationsListTheirTextsInDeclarationOrder) {
+// An unknown value is refused with every text of the enumeration, in
+// declaration order, byte for byte.
+TEST(Enumerations, RefusalsListEveryTextInDeclarationOrder) {
     const std::vector<EnumerationCase> cases = {
-        {&value_type_of<PullStatus>, "PullStatus", {"open", "draft", "closed", "merged"}},
-        {&value_type_of<ThreadStatus>, "ThreadStatus", {"open", "draft", "closed", "done"}},
-        {&value_type_of<ThreadKind>, "ThreadKind", {"discussion", "change", "task"}},
-        {&value_type_of<ThreadPriority>, "ThreadPriority", {"now", "later"}},
-        {&value_type_of<ThreadSize>, "ThreadSize", {"small", "large"}},
-        {&value_type_of<RepoVisibility>, "RepoVisibility", {"public", "private"}},
-        {&value_type_of<PullVisibility>, "PullVisibility", {"public", "private"}},
-        {&value_type_of<ReplyKind>, "ReplyKind", {"comment", "proposal", "review", "decision", "implementation"}},
-        {&value_type_of<ReplyStatus>, "ReplyStatus", {"open", "accepted", "rejected"}},
-        {&value_type_of<PullReviewStatus>, "PullReviewStatus", {"open", "approved", "changes", "closed"}},
-        {&value_type_of<SignupInviteStatus>, "SignupInviteStatus", {"pending", "accepted", "expired"}},
-        {&value_type_of<MemberRole>, "MemberRole", {"owner", "member"}},
+        {.name = "PullStatus",
+         .words = {"list-pulls", "r", "--status", "x"},
+         .refusal = "'--status <STATUS>'\n  [possible values: open, draft, closed, merged]\n"},
+        {.name = "ThreadStatus",
+         .words = {"create-thread", "r", "--status", "x"},
+         .refusal = "'--status <STATUS>'\n  [possible values: open, draft, closed, done]\n"},
+        {.name = "ThreadKind",
+         .words = {"create-thread", "r", "--kind", "x"},
+         .refusal = "'--kind <KIND>'\n  [possible values: discussion, change, task]\n"},
+        {.name = "ThreadPriority",
+         .words = {"create-thread", "r", "--priority", "x"},
+         .refusal = "'--priority <PRIORITY>'\n  [possible values: now, later]\n"},
+        {.name = "ThreadSize",
+         .words = {"create-thread", "r", "--size", "x"},
+         .refusal = "'--size <SIZE>'\n  [possible values: small, large]\n"},
+        {.name = "RepoVisibility",
+         .words = {"create-repo", "--visibility", "x"},
+         .refusal = "'--visibility <VISIBILITY>'\n  [possible values: public, private]\n"},
+        {.name = "PullVisibility",
+         .words = {"list-pulls", "r", "--visibility", "x"},
+         .refusal = "'--visibility <VISIBILITY>'\n  [possible values: public, private]\n"},
+        {.name = "ReplyKind",
+         .words = {"create-reply", "r", "1", "--kind", "x"},
+         .refusal = "'--kind <KIND>'\n  [possible values: comment, proposal, review, decision, implementation]\n"},
+        {.name = "ReplyStatus",
+         .words = {"create-reply", "r", "1", "--status", "x"},
+         .refusal = "'--status <STATUS>'\n  [possible values: open, accepted, rejected]\n"},
+        {.name = "PullReviewStatus",
+         .words = {"create-pull-review", "r", "1", "--status", "x"},
+         .refusal = "'--status <STATUS>'\n  [possible values: open, approved, changes, closed]\n"},
+        {.name = "SignupInviteStatus",
+         .words = {"list-signup-invites", "--status", "x"},
+         .refusal = "'--status <STATUS>'\n  [possible values: pending, accepted, expired]\n"},
+        {.name = "MemberRole",
+         .words = {"create-member", "t", "u", "--role", "x"},
+         .refusal = "'--role <ROLE>'\n  [possible values: owner, member]\n"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(c.type->name, c.name);
-        EXPECT_EQ(c.type->kind, ValueKind::Enum) << c.name;
-        EXPECT_EQ(std::vector<std::string_view>(c.type->possible_values.begin(), c.type->possible_values.end()),
-                  c.values)
-            << c.name;
-        EXPECT_EQ(c.type->check, nullptr) << c.name;
+    for (const EnumerationCase& c : cases) {
+        EXPECT_EQ(refusal(c.words).rfind("error: invalid value 'x' for " + std::string(c.refusal), 0), 0u)
+            << c.name << "\n"
+            << refusal(c.words);
     }
 }
 
-TEST(ValueTypes, PlainKindsCarryTheNamesTakesCompare) {
-    const std::vector<std::pair<const ValueType*, std::string_view>> cases = {
-        {&vt::text, "text"}, {&vt::path, "path"}, {&vt::boolean, "bool"}, {&vt::i16, "i16"},
-        {&vt::i32, "i32"},   {&vt::i64, "i64"},   {&vt::u32, "u32"},
-    };
-    for (const auto& [type, name] : cases) {
-        EXPECT_EQ(type->name, name);
-        EXPECT_TRUE(type->possible_values.empty()) << name;
+TEST(Enumerations, TextsMatchByteForByteAndTwinsStayApart) {
+    EXPECT_EQ(parsed<UpdatePullStatus>({"update-pull-status", "r", "1", "--status", "merged"}).status,
+              PullStatus::Merged);
+    EXPECT_EQ(parsed<CreateReply>({"create-reply", "r", "1", "--kind", "implementation"}).args.kind,
+              ReplyKind::Implementation);
+    for (const std::string value : {"Open", " open", "open ",
+                                    "\xff"
+                                    "open"}) {
+        EXPECT_TRUE(refusal({"list-pulls", "r", "--status", value}).starts_with("error: invalid value '")) << value;
     }
-    EXPECT_EQ(vt::path.kind, ValueKind::Path);
-    EXPECT_EQ(vt::u32.kind, ValueKind::U32);
-}
-
-TEST(ValueTypes, EnumerationTextsMatchByteForByte) {
-    EXPECT_EQ(from_text<PullStatus>("merged"), PullStatus::Merged);
-    EXPECT_EQ(from_text<PullStatus>("Open"), std::nullopt);
-    EXPECT_EQ(from_text<PullStatus>(" open"), std::nullopt);
+    EXPECT_EQ(parsed<CreateRepo>(
+                  {"create-repo", "--name", "n", "--slug", "s", "--visibility", "private", "--default-branch", "main"})
+                  .visibility,
+              RepoVisibility::Private);
+    EXPECT_EQ(parsed<CreatePull>({"create-pull", "r", "--source-repo", "s", "--source-ref", "a", "--target-ref", "b",
+                                  "--title", "t", "--visibility", "private"})
+                  .args.visibility,
+              PullVisibility::Private);
+    // The texts the dispatcher sends are the texts the command line takes.
     EXPECT_EQ(to_text(ReplyKind::Implementation), "implementation");
-    EXPECT_EQ(from_text<ThreadSort>("-activity"), ThreadSort::ActivityDesc);
-    EXPECT_EQ(from_text<SignupInviteSort>("expires"), SignupInviteSort::Expires);
+    EXPECT_EQ(to_text(SignupInviteSort::ExpiresDesc), "-expires");
+    EXPECT_EQ(from_text<PullStatus>("Open"), std::nullopt);
 }
 
 struct SortCase {
-    const ValueType* type;
-    std::string_view text;
-    std::string_view message;  // empty: accepted
+    std::string_view name;
+    std::vector<std::string> words;
+    std::string_view refusal;  // a part of the error text
 };
 
-TEST(ValueTypes, SortKeysAcceptExactlyTheirKeys) {
-    constexpr std::string_view thread_message = "sort must be one of: activity, -activity, created, -created";
-    constexpr std::string_view invite_message =
-        "sort must be one of: created, -created, accepted, -accepted, expires, -expires";
+TEST(SortKeys, AcceptExactlyTheirKeysAndRefuseWithTheirMessage) {
+    EXPECT_EQ(parsed<GetThreadTree>({"get-thread-tree", "r", "1", "--sort", "-activity"}).sort,
+              ThreadSort::ActivityDesc);
+    EXPECT_EQ(parsed<GetThreadTree>({"get-thread-tree", "r", "1", "--sort=-activity"}).sort, ThreadSort::ActivityDesc);
+    EXPECT_EQ(parsed<ListReplies>({"list-replies", "r", "1", "--sort", "created"}).sort, ThreadSort::Created);
+    EXPECT_EQ(parsed<ListReplies>({"list-replies", "r", "1", "--sort", "-created"}).sort, ThreadSort::CreatedDesc);
+    EXPECT_EQ(parsed<ListThreads>({"list-threads", "r", "--sort", "activity"}).args.sort, ThreadSort::Activity);
+    EXPECT_EQ(parsed<ListSignupInvites>({"list-signup-invites", "--sort", "expires"}).sort, SignupInviteSort::Expires);
+    EXPECT_EQ(parsed<ListSignupInvites>({"list-signup-invites", "--sort", "-accepted"}).sort,
+              SignupInviteSort::AcceptedDesc);
+    EXPECT_EQ(parsed<ListSignupInvites>({"list-signup-invites", "--sort", "created"}).sort, SignupInviteSort::Created);
+    EXPECT_EQ(parsed<ListSignupInvites>({"list-signup-invites", "--sort", "-expires"}).sort,
+              SignupInviteSort::ExpiresDesc);
+
+    constexpr std::string_view thread = ": sort must be one of: activity, -activity, created, -created\n";
+    constexpr std::string_view invite =
+        ": sort must be one of: created, -created, accepted, -accepted, expires, -expires\n";
     const std::vector<SortCase> cases = {
-        {&value_type_of<ThreadSort>, "activity", ""},
-        {&value_type_of<ThreadSort>, "-activity", ""},
-        {&value_type_of<ThreadSort>, "created", ""},
-        {&value_type_of<ThreadSort>, "-created", ""},
-        {&value_type_of<ThreadSort>, "Activity", thread_message},
-        {&value_type_of<ThreadSort>, "", thread_message},
-        {&value_type_of<ThreadSort>, "expires", thread_message},
-        {&value_type_of<SignupInviteSort>, "created", ""},
-        {&value_type_of<SignupInviteSort>, "-accepted", ""},
-        {&value_type_of<SignupInviteSort>, "expires", ""},
-        {&value_type_of<SignupInviteSort>, "-expires", ""},
-        {&value_type_of<SignupInviteSort>, "-expired", invite_message},
-        {&value_type_of<SignupInviteSort>, "activity", invite_message},
+        {.name = "thread_sort_in_another_case",
+         .words = {"get-thread-tree", "r", "1", "--sort", "Activity"},
+         .refusal = thread},
+        {.name = "empty_thread_sort", .words = {"list-replies", "r", "1", "--sort="}, .refusal = thread},
+        {.name = "invite_key_as_thread_sort", .words = {"list-threads", "r", "--sort", "expires"}, .refusal = thread},
+        {.name = "near_invite_sort", .words = {"list-signup-invites", "--sort", "-expired"}, .refusal = invite},
+        {.name = "thread_key_as_invite_sort",
+         .words = {"list-signup-invites", "--sort", "activity"},
+         .refusal = invite},
+        {.name = "sort_not_utf8",
+         .words = {"get-thread-tree", "r", "1", "--sort", "\xff"},
+         .refusal = "error: invalid UTF-8 was detected in the value of '--sort <SORT>'\n"},
     };
-    for (const auto& c : cases) {
-        ASSERT_NE(c.type->check, nullptr);
-        EXPECT_EQ(c.type->kind, ValueKind::SortKey);
-        EXPECT_TRUE(c.type->possible_values.empty());
-        const std::string refusal = quarnel::testing::error_of([&] { c.type->check(c.text); });
-        EXPECT_EQ(refusal, c.message.empty() ? quarnel::testing::kNoError : c.message)
-            << c.type->name << " '" << c.text << "'";
+    for (const SortCase& c : cases) {
+        const std::string text = refusal(c.words);
+        EXPECT_NE(text.find(c.refusal), std::string::npos) << c.name << "\n" << text;
     }
-    EXPECT_EQ(value_type_of<ThreadSort>.name, "ThreadSort");
-    EXPECT_EQ(value_type_of<SignupInviteSort>.name, "SignupInviteSort");
 }
 
-TEST(DefaultTexts, AreMadeFromTypedValuesOnceAndStay) {
-    EXPECT_EQ(default_text_require_num_approvals(), "0");
-    EXPECT_EQ(default_text_require_fastforward(), "true");
-    EXPECT_EQ(default_text_lease_seconds(), "60");
-    EXPECT_EQ(default_text_wait_seconds(), "0");
-    EXPECT_EQ(default_text_false(), "false");
-    // A second build of the definitions reads the same cell.
-    EXPECT_EQ(default_text_lease_seconds().data(), default_text_lease_seconds().data());
+// Absent, an argument with a default takes its field's initial value, so the
+// parsed record and `Record{}` agree on it; a second parse gives the same.
+TEST(Defaults, AnAbsentArgumentTakesItsFieldsInitialValue) {
+    for (int round = 0; round < 2; ++round) {
+        const AcquireLock lock = parsed<AcquireLock>({"acquire-lock", "deploy"});
+        EXPECT_EQ(lock.lease_seconds, 60);
+        EXPECT_EQ(lock.wait_seconds, 0);
+        EXPECT_EQ(lock.lease_seconds, AcquireLock{}.lease_seconds);
+    }
+    EXPECT_EQ(parsed<HeartbeatLockTicket>({"heartbeat-lock-ticket", "deploy", "t"}).lease_seconds, 60);
+
+    const CreateBranchProtection rule =
+        parsed<CreateBranchProtection>({"create-branch-protection", "r", "--pattern", "main"});
+    EXPECT_FALSE(rule.require_pull || rule.require_pull_single_commit || rule.require_owner_merge ||
+                 rule.allow_owner_bypass || rule.allow_multi_commit_fastforward_pull);
+    EXPECT_TRUE(rule.require_fastforward);
+    EXPECT_EQ(rule.require_num_approvals, 0);
+    EXPECT_EQ(rule.require_fastforward, CreateBranchProtection{}.require_fastforward);
+    EXPECT_TRUE(parsed<CreateBranchProtection>({"create-branch-protection", "r", "--pattern", "m", "--require-pull"})
+                    .require_pull);
+
+    EXPECT_FALSE(parsed<CreateUser>({"create-user", "--username", "a", "--name", "A", "--email", "e"}).staff);
+    EXPECT_TRUE(parsed<CreateUser>({"create-user", "--username", "a", "--name", "A", "--email", "e", "--staff"}).staff);
+
+    EXPECT_EQ(parsed<ListUserSkills>({"list-user-skills"}).username, "self");
+    EXPECT_EQ(parsed<GetUserSkill>({"get-user-skill", "deploy"}).user, "self");
+    EXPECT_EQ(parsed<CreateSignupInvite>({"create-signup-invite"}).expires_at, "1d");
+    EXPECT_EQ(parsed<CreateTimer>({"create-timer", "--run-in", "5m"}).message, "-");
+    EXPECT_EQ(parsed<CreateTimer>({"create-timer"}).message, CreateTimer{}.message);
 }
 
 // ---- Typed takes ------------------------------------------------------------------
@@ -240,144 +320,217 @@ TEST(TypedTakeDeathTest, MismatchStopsTheProcessWithTheDefinitionMessage) {
     EXPECT_DEATH(extract_repo_recorded_as_integer(), "Mismatch between definition and access of `repo`\\. ");
 }
 
-// ---- Group builders ---------------------------------------------------------------
+// ---- Argument groups on the command line ----------------------------------------
 
-using Builder = ArgList (*)();
+TEST(Groups, PagingTakesTheWholeUnsignedRangeAsPageOrCursor) {
+    const ListUsers users = parsed<ListUsers>({"list-users", "--page", "0", "--per-page", "4294967295"});
+    EXPECT_EQ(users.paging.page, 0u);
+    EXPECT_EQ(users.paging.per_page, 4294967295u);
+    EXPECT_FALSE(parsed<ListUsers>({"list-users"}).paging.page);
 
-// The arguments a group adds where a subcommand takes it over.
-template <class Group>
-ArgList arguments_of() {
-    ArgList args;
-    define_arguments<Group>(args);
-    return args;
+    const ListUserHistory history = parsed<ListUserHistory>(
+        {"list-user-history", "ann", "--before-id=-9223372036854775808", "--after-id", "9223372036854775807"});
+    EXPECT_EQ(history.paging.before_id, INT64_MIN);
+    EXPECT_EQ(history.paging.after_id, INT64_MAX);
+    EXPECT_FALSE(history.paging.per_page);
 }
 
-ArgList lock_scope_arguments() {
-    ArgList args;
-    define_arguments<LockScopeArgs>(args, locks::kScopeHelp);
-    return args;
+TEST(Groups, ListFiltersRepeatInOrderAndTakeOneValueEach) {
+    const ListThreads threads = parsed<ListThreads>(
+        {"list-threads", "team/x", "--status", "open", "--status", "done", "--kind", "task", "--sort", "-activity"});
+    EXPECT_EQ(threads.args.repo, "team/x");
+    EXPECT_THAT(threads.args.status, ElementsAre(ThreadStatus::Open, ThreadStatus::Done));
+    EXPECT_THAT(threads.args.kind, ElementsAre(ThreadKind::Task));
+    EXPECT_THAT(threads.args.priority, IsEmpty());
+    EXPECT_EQ(threads.args.sort, ThreadSort::ActivityDesc);
+    EXPECT_FALSE(threads.args.search);
+
+    const ListPulls pulls = parsed<ListPulls>({"list-pulls", "r", "--created-by", "Ann", "--status", "draft"});
+    EXPECT_EQ(pulls.args.created_by, "Ann");
+    EXPECT_EQ(pulls.args.status, PullStatus::Draft);
+    EXPECT_FALSE(pulls.args.merged_by || pulls.args.visibility);
 }
 
-ArgList timer_scope_arguments() {
-    ArgList args;
-    define_arguments<TimerScopeArgs>(args, timers::kScopeHelp);
-    return args;
+TEST(Groups, ScopesAddressATeamARepoOrTheUser) {
+    const AcquireLock team = parsed<AcquireLock>({"acquire-lock", "deploy", "--team", "core"});
+    EXPECT_EQ(team.lock_scope.team, "core");
+    EXPECT_FALSE(team.lock_scope.repo);
+    const AcquireLock user = parsed<AcquireLock>({"acquire-lock", "deploy"});
+    EXPECT_FALSE(user.lock_scope.team || user.lock_scope.repo);
+    EXPECT_EQ(parsed<ListTimers>({"list-timers", "--repo", "a/b"}).timer_scope.repo, "a/b");
 }
 
-struct BuilderCase {
-    std::string_view group;
-    Builder define;
-    std::vector<std::string_view> ids;
+TEST(Groups, TailFiltersRepeatAndFlagsTakeNoValue) {
+    const TailEvents tail = parsed<TailEvents>({"tail-events", "--scope", "team:a", "--scope", "team:a", "--team", "a",
+                                                "--self", "--team", "b", "--last-event-id=-5", "--raw"});
+    EXPECT_THAT(tail.args.scope, ElementsAre("team:a", "team:a"));
+    EXPECT_THAT(tail.args.team, ElementsAre("a", "b"));
+    EXPECT_TRUE(tail.args.scope_self);
+    EXPECT_EQ(tail.args.last_event_id, -5);
+    EXPECT_TRUE(tail.args.raw);
+    EXPECT_FALSE(tail.args.html);
+
+    const TailEvents bare = parsed<TailEvents>({"tail-events"});
+    EXPECT_FALSE(bare.args.scope_self || bare.args.html || bare.args.raw || bare.args.last_event_id);
+    EXPECT_EQ(parsed<TailEvents>({"tail-events", "--last-event-id", "9223372036854775807"}).args.last_event_id,
+              INT64_MAX);
+}
+
+TEST(Groups, AttachmentTargetsTakeFiveShapes) {
+    const auto target = [](std::vector<std::string> options) {
+        std::vector<std::string> words = {"attach-file", "r", "--upload", "u"};
+        words.insert(words.end(), options.begin(), options.end());
+        return parsed<AttachFile>(std::move(words)).attachment_target;
+    };
+    const AttachmentTargetArgs none = target({});
+    EXPECT_FALSE(none.thread || none.reply || none.pull || none.review);
+    EXPECT_EQ(target({"--thread", "2147483647"}).thread, 2147483647);
+    const AttachmentTargetArgs reply = target({"--reply", "2", "--thread", "3"});
+    EXPECT_EQ(reply.thread, 3);
+    EXPECT_EQ(reply.reply, 2);
+    EXPECT_EQ(target({"--pull", "4"}).pull, 4);
+    const AttachmentTargetArgs review = target({"--pull", "4", "--review", "any text"});
+    EXPECT_EQ(review.pull, 4);
+    EXPECT_EQ(review.review, "any text");
+}
+
+TEST(Groups, TimerSchedulesSplitDaysAndKeepEveryPiece) {
+    const CreateTimer daily = parsed<CreateTimer>(
+        {"create-timer", "--time-of-day", "09:30", "--days-of-week", "Mon", "--days-of-week", "Tue,,Fri"});
+    EXPECT_EQ(daily.schedule.time_of_day, "09:30");
+    ASSERT_TRUE(daily.schedule.days_of_week);
+    EXPECT_THAT(*daily.schedule.days_of_week, ElementsAre("Mon", "Tue", "", "Fri"));
+    const CreateTimer once = parsed<CreateTimer>({"create-timer", "--run-in", "5m", "--days-of-week", "all"});
+    EXPECT_EQ(once.schedule.run_in, "5m");
+    EXPECT_EQ(parsed<CreateTimer>({"create-timer", "--every-seconds=-1"}).schedule.every_seconds, -1);
+
+    const TimerScheduleArgs none = parsed<UpdateTimer>({"update-timer", "t"}).schedule;
+    EXPECT_FALSE(none.run_in || none.run_at || none.every_seconds || none.time_of_day || none.days_of_week ||
+                 none.timezone);
+}
+
+TEST(Groups, BranchProtectionBooleansTakeAValueSoFalseCanBeSent) {
+    const UpdateBranchProtection update = parsed<UpdateBranchProtection>(
+        {"update-branch-protection", "r", "p", "--require-pull", "false", "--require-num-approvals=-1"});
+    EXPECT_EQ(update.args.repo, "r");
+    EXPECT_EQ(update.args.protection_uuid, "p");
+    EXPECT_EQ(update.args.require_pull, false);
+    EXPECT_EQ(update.args.require_num_approvals, -1);
+    EXPECT_FALSE(update.args.require_pull_single_commit || update.args.require_fastforward ||
+                 update.args.require_owner_merge || update.args.allow_owner_bypass ||
+                 update.args.allow_multi_commit_fastforward_pull);
+}
+
+struct RefusedLine {
+    std::string_view name;
+    std::vector<std::string> words;
+    std::string_view error;  // the opening of the error text
 };
 
-const std::vector<BuilderCase>& builder_cases() {
-    static const std::vector<BuilderCase> cases = {
-        {"PagingArgs", &arguments_of<PagingArgs>, {"page", "per_page"}},
-        {"CursorPagingArgs", &arguments_of<CursorPagingArgs>, {"before_id", "after_id", "per_page"}},
-        {"TailEventsArgs",
-         &arguments_of<TailEventsArgs>,
-         {"scope", "scope_self", "team", "repo", "thread", "user", "kind", "last_event_id", "html", "raw"}},
-        {"AttachmentTargetArgs", &arguments_of<AttachmentTargetArgs>, {"thread", "reply", "pull", "review"}},
-        {"ListThreadsArgs",
-         &arguments_of<ListThreadsArgs>,
-         {"page", "per_page", "repo", "sort", "status", "priority", "kind", "size", "search"}},
-        {"ListPullsArgs",
-         &arguments_of<ListPullsArgs>,
-         {"page", "per_page", "repo", "status", "target_ref", "created_by", "merged_by", "closed_by", "visibility"}},
-        {"LockScopeArgs", &lock_scope_arguments, {"team", "repo"}},
-        {"TimerScopeArgs", &timer_scope_arguments, {"team", "repo"}},
-        {"TimerScheduleArgs",
-         &arguments_of<TimerScheduleArgs>,
-         {"run_in", "run_at", "every_seconds", "time_of_day", "days_of_week", "timezone"}},
-        {"UpdateBranchProtectionArgs",
-         &arguments_of<UpdateBranchProtectionArgs>,
-         {"repo", "protection_uuid", "pattern", "require_pull", "require_pull_single_commit", "require_fastforward",
-          "require_owner_merge", "allow_owner_bypass", "allow_multi_commit_fastforward_pull", "require_num_approvals"}},
+TEST(Groups, RefuseWhatTheirDefinitionsRule) {
+    const std::vector<RefusedLine> cases = {
+        {.name = "page_past_the_range",
+         .words = {"list-users", "--page", "4294967296"},
+         .error = "error: invalid value '4294967296' for '--page <PAGE>': 4294967296 is not in 0..=4294967295\n"},
+        {.name = "negative_page_attached",
+         .words = {"list-users", "--page=-1"},
+         .error = "error: invalid value '-1' for '--page <PAGE>': -1 is not in 0..=4294967295\n"},
+        {.name = "negative_page_as_the_next_word",
+         .words = {"list-users", "--page", "-1"},
+         .error = "error: a value is required for '--page <PAGE>' but none was supplied\n\n"
+                  "  tip: to pass '-1' as a value, use '--page=-1'\n"},
+        {.name = "negative_cursor_as_the_next_word",
+         .words = {"list-user-history", "ann", "--before-id", "-5"},
+         .error = "error: a value is required for '--before-id <BEFORE_ID>' but none was supplied\n"},
+        {.name = "last_event_id_past_the_range",
+         .words = {"tail-events", "--last-event-id", "9223372036854775808"},
+         .error = "error: invalid value '9223372036854775808' for '--last-event-id <LAST_EVENT_ID>'"},
+        {.name = "thread_statuses_are_not_split",
+         .words = {"list-threads", "r", "--status", "open,done"},
+         .error = "error: invalid value 'open,done' for '--status <STATUS>'\n"},
+        {.name = "pull_status_given_twice",
+         .words = {"list-pulls", "r", "--status", "open", "--status", "draft"},
+         .error = "error: the argument '--status <STATUS>' cannot be used multiple times\n"},
+        {.name = "list_threads_without_its_repo",
+         .words = {"list-threads", "--page", "1"},
+         .error = "error: the following required argument was not provided:\n  <REPO>\n"},
+        {.name = "lock_scope_team_then_repo",
+         .words = {"acquire-lock", "l", "--team", "a", "--repo", "b"},
+         .error = "error: the argument '--repo <REPO>' cannot be used with '--team <TEAM>'\n"},
+        {.name = "lock_scope_repo_then_team",
+         .words = {"get-lock-ticket", "l", "t", "--repo", "b", "--team", "a"},
+         .error = "error: the argument '--team <TEAM>' cannot be used with '--repo <REPO>'\n"},
+        {.name = "timer_scope_team_and_repo",
+         .words = {"list-timers", "--team", "a", "--repo", "b"},
+         .error = "error: the argument '--repo <REPO>' cannot be used with '--team <TEAM>'\n"},
+        {.name = "self_given_twice",
+         .words = {"tail-events", "--self", "--self"},
+         .error = "error: the argument '--self' cannot be used multiple times\n"},
+        {.name = "flag_given_a_value",
+         .words = {"tail-events", "--self=true"},
+         .error = "error: unexpected value 'true' for '--self' found; no more were expected\n"},
+        {.name = "reply_without_thread",
+         .words = {"attach-file", "r", "--upload", "u", "--reply", "2"},
+         .error = "error: the following required argument was not provided:\n  --thread <THREAD>\n"},
+        {.name = "review_without_pull",
+         .words = {"detach-file", "r", "--upload", "u", "--review", "x"},
+         .error = "error: the following required argument was not provided:\n  --pull <PULL>\n"},
+        {.name = "thread_then_pull",
+         .words = {"attach-file", "r", "--upload", "u", "--thread", "3", "--pull", "4"},
+         .error = "error: the argument '--pull <PULL>' cannot be used with '--thread <THREAD>'\n"},
+        {.name = "pull_then_thread",
+         .words = {"attach-file", "r", "--upload", "u", "--pull", "4", "--thread", "3"},
+         .error = "error: the argument '--thread <THREAD>' cannot be used with '--pull <PULL>'\n"},
+        {.name = "thread_and_review",
+         .words = {"attach-file", "r", "--upload", "u", "--thread", "3", "--review", "x"},
+         .error = "error: the argument '--review <REVIEW>' cannot be used with '--thread <THREAD>'\n"},
+        {.name = "reply_and_pull",
+         .words = {"attach-file", "r", "--upload", "u", "--reply", "2", "--pull", "4"},
+         .error = "error: the argument '--pull <PULL>' cannot be used with '--reply <REPLY>'\n"},
+        {.name = "thread_past_the_range",
+         .words = {"attach-file", "r", "--upload", "u", "--thread", "2147483648"},
+         .error = "error: invalid value '2147483648' for '--thread <THREAD>': 2147483648 is not in "
+                  "-2147483648..=2147483647\n"},
+        {.name = "run_in_and_run_at",
+         .words = {"create-timer", "--run-in", "5m", "--run-at", "x"},
+         .error = "error: the argument '--run-at <RUN_AT>' cannot be used with '--run-in <RUN_IN>'\n"},
+        {.name = "run_in_and_every_seconds",
+         .words = {"create-timer", "--run-in", "5m", "--every-seconds", "60"},
+         .error = "error: the argument '--every-seconds <EVERY_SECONDS>' cannot be used with '--run-in <RUN_IN>'\n"},
+        {.name = "run_in_and_time_of_day",
+         .words = {"update-timer", "t", "--run-in", "5m", "--time-of-day", "09:00", "--days-of-week", "Mon"},
+         .error = "error: the argument '--time-of-day <TIME_OF_DAY>' cannot be used with '--run-in <RUN_IN>'\n"},
+        {.name = "run_at_and_every_seconds",
+         .words = {"create-timer", "--run-at", "x", "--every-seconds", "5"},
+         .error = "error: the argument '--every-seconds <EVERY_SECONDS>' cannot be used with '--run-at <RUN_AT>'\n"},
+        {.name = "run_at_and_time_of_day",
+         .words = {"create-timer", "--run-at", "x", "--time-of-day", "09:30", "--days-of-week", "Mon"},
+         .error = "error: the argument '--time-of-day <TIME_OF_DAY>' cannot be used with '--run-at <RUN_AT>'\n"},
+        {.name = "every_seconds_and_time_of_day",
+         .words = {"create-timer", "--every-seconds", "5", "--time-of-day", "09:00", "--days-of-week", "Mon"},
+         .error = "error: the argument '--time-of-day <TIME_OF_DAY>' cannot be used with "
+                  "'--every-seconds <EVERY_SECONDS>'\n"},
+        {.name = "time_of_day_without_days",
+         .words = {"create-timer", "--time-of-day", "09:30"},
+         .error = "error: the following required argument was not provided:\n  --days-of-week <DAYS_OF_WEEK>\n"},
+        {.name = "protection_without_its_uuid",
+         .words = {"update-branch-protection", "r"},
+         .error = "error: the following required argument was not provided:\n  <PROTECTION_UUID>\n"},
+        {.name = "protection_boolean_without_a_value",
+         .words = {"update-branch-protection", "r", "p", "--require-pull"},
+         .error = "error: a value is required for '--require-pull <REQUIRE_PULL>' but none was supplied\n"},
+        {.name = "protection_boolean_that_is_no_boolean",
+         .words = {"update-branch-protection", "r", "p", "--require-pull", "yes"},
+         .error = "error: invalid value 'yes' for '--require-pull <REQUIRE_PULL>'\n  [possible values: true, false]\n"},
+        {.name = "approvals_past_the_range",
+         .words = {"update-branch-protection", "r", "p", "--require-num-approvals", "32768"},
+         .error = "error: invalid value '32768' for '--require-num-approvals <REQUIRE_NUM_APPROVALS>': 32768 is not "
+                  "in -32768..=32767\n"},
     };
-    return cases;
-}
-
-const ArgDef& find(const ArgList& args, std::string_view id) {
-    auto found = std::find_if(args.begin(), args.end(), [&](const ArgDef& a) { return a.id == id; });
-    if (found == args.end()) throw std::runtime_error("no argument " + std::string(id));
-    return *found;
-}
-
-std::string expected_long_name(std::string_view id) {
-    if (id == "scope_self") return "self";
-    std::string name(id);
-    std::replace(name.begin(), name.end(), '_', '-');
-    return name;
-}
-
-std::string upper(std::string_view id) {
-    std::string name(id);
-    for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
-
-TEST(GroupBuilders, DefineTheirIdsInOrderFollowingTheNamingConventions) {
-    const std::set<std::string_view> positionals = {"repo", "protection_uuid"};
-    for (const auto& c : builder_cases()) {
-        const ArgList args = c.define();
-        std::vector<std::string_view> ids;
-        for (const ArgDef& a : args) {
-            ids.push_back(a.id);
-            EXPECT_EQ(a.value_name, upper(a.id)) << c.group << " " << a.id;
-            EXPECT_FALSE(a.help.empty()) << c.group << " " << a.id;
-            EXPECT_TRUE(a.default_value.empty()) << c.group << " " << a.id;
-            const bool positional = a.long_name.empty();
-            EXPECT_EQ(positional, a.required) << c.group << " " << a.id;
-            if (positional) {
-                EXPECT_TRUE(positionals.count(a.id)) << c.group << " " << a.id;
-            } else {
-                EXPECT_EQ(a.long_name, expected_long_name(a.id)) << c.group << " " << a.id;
-            }
-        }
-        EXPECT_EQ(ids, c.ids) << c.group;
+    for (const RefusedLine& c : cases) {
+        const std::string text = refusal(c.words);
+        EXPECT_EQ(text.rfind(c.error, 0), 0u) << c.name << "\n" << text;
     }
-}
-
-TEST(GroupBuilders, DeclareKindsAndRelations) {
-    const ArgList tail = arguments_of<TailEventsArgs>();
-    EXPECT_EQ(find(tail, "scope").action, Action::Append);
-    EXPECT_EQ(find(tail, "scope_self").action, Action::SetTrue);
-    EXPECT_EQ(find(tail, "last_event_id").type, &vt::i64);
-
-    const ArgList threads = arguments_of<ListThreadsArgs>();
-    EXPECT_TRUE(find(threads, "sort").allow_hyphen_values);
-    EXPECT_EQ(find(threads, "sort").type, &value_type_of<ThreadSort>);
-    EXPECT_EQ(find(threads, "status").action, Action::Append);
-    EXPECT_EQ(find(threads, "page").type, &vt::u32);
-
-    const ArgList pulls = arguments_of<ListPullsArgs>();
-    EXPECT_EQ(find(pulls, "status").action, Action::Set);
-    EXPECT_EQ(find(pulls, "visibility").type, &value_type_of<PullVisibility>);
-
-    const ArgList target = arguments_of<AttachmentTargetArgs>();
-    EXPECT_THAT(find(target, "reply").requires_, ElementsAre("thread"));
-    EXPECT_THAT(find(target, "review").requires_, ElementsAre("pull"));
-    EXPECT_THAT(find(target, "thread").conflicts, ElementsAre("pull", "review"));
-    EXPECT_THAT(find(target, "pull").conflicts, ElementsAre("thread", "reply"));
-
-    for (Builder scope : {&lock_scope_arguments, &timer_scope_arguments}) {
-        const ArgList args = scope();
-        EXPECT_THAT(find(args, "team").conflicts, ElementsAre("repo"));
-        EXPECT_THAT(find(args, "repo").conflicts, IsEmpty());
-    }
-
-    const ArgList schedule = arguments_of<TimerScheduleArgs>();
-    EXPECT_THAT(find(schedule, "run_in").conflicts, ElementsAre("run_at", "every_seconds", "time_of_day"));
-    EXPECT_THAT(find(schedule, "run_at").conflicts, ElementsAre("every_seconds", "time_of_day"));
-    EXPECT_THAT(find(schedule, "every_seconds").conflicts, ElementsAre("time_of_day"));
-    EXPECT_THAT(find(schedule, "time_of_day").requires_, ElementsAre("days_of_week"));
-    EXPECT_EQ(find(schedule, "days_of_week").delimiter, ',');
-    EXPECT_EQ(find(schedule, "days_of_week").action, Action::Append);
-
-    const ArgList protection = arguments_of<UpdateBranchProtectionArgs>();
-    EXPECT_EQ(find(protection, "require_pull").action, Action::Set);  // takes a value, not a flag
-    EXPECT_EQ(find(protection, "require_pull").type, &vt::boolean);
-    EXPECT_EQ(find(protection, "require_num_approvals").type, &vt::i16);
 }
 
 // ---- Group extraction -------------------------------------------------------------
@@ -564,7 +717,8 @@ TEST(GroupExtraction, ReportsTheFirstMissingRequiredArgumentInFieldOrder) {
 // ---- Command extraction -----------------------------------------------------------
 
 // Alternative i of the variant is the record of the subcommand at catalogue
-// position i; the order itself is checked against the index in catalogue_test.
+// position i; the order itself is checked against the top-level help in
+// catalogue_test.
 TEST(CommandExtraction, VariantsFollowTheCatalogueOrderWithDistinctNames) {
     std::vector<std::string_view> names;
     [&]<std::size_t... I>(std::index_sequence<I...>) {
@@ -610,8 +764,8 @@ TEST(CommandExtraction, GroupPayloadsAreHeldThroughTheirOwnRecord) {
 TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {
     Matches lock{{"lock_name", text("deploy")},
                  {"team", text("core")},
-                 {"lease_seconds", arg(vt::i32, {std::string(default_text_lease_seconds())})},
-                 {"wait_seconds", arg(vt::i32, {std::string(default_text_wait_seconds())})}};
+                 {"lease_seconds", arg(vt::i32, {"60"})},
+                 {"wait_seconds", arg(vt::i32, {"0"})}};
     const AcquireLock acquired = extract_command<AcquireLock>("acquire-lock", lock);
     EXPECT_EQ(acquired.lock_name, "deploy");
     EXPECT_EQ(acquired.lock_scope.team, "core");
@@ -637,16 +791,16 @@ TEST(CommandExtraction, RecordsWithGroupFieldsAndDeliveredDefaults) {
     EXPECT_EQ(attached.attachment_target.review, "rv");
     EXPECT_EQ(attached.upload, "u");
 
-    const std::string no = std::string(default_text_false());
+    const std::string no = "false";
     Matches protection{{"repo", text("r")},
                        {"pattern", text("main")},
                        {"require_pull", arg(vt::boolean, {"true"})},
                        {"require_pull_single_commit", arg(vt::boolean, {no})},
-                       {"require_fastforward", arg(vt::boolean, {std::string(default_text_require_fastforward())})},
+                       {"require_fastforward", arg(vt::boolean, {"true"})},
                        {"require_owner_merge", arg(vt::boolean, {no})},
                        {"allow_owner_bypass", arg(vt::boolean, {no})},
                        {"allow_multi_commit_fastforward_pull", arg(vt::boolean, {no})},
-                       {"require_num_approvals", arg(vt::i16, {std::string(default_text_require_num_approvals())})}};
+                       {"require_num_approvals", arg(vt::i16, {"0"})}};
     const CreateBranchProtection rule = extract_command<CreateBranchProtection>("create-branch-protection", protection);
     EXPECT_TRUE(rule.require_pull);
     EXPECT_TRUE(rule.require_fastforward);

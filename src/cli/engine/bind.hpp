@@ -2,25 +2,34 @@
 // Binding arguments to record fields. A record names its arguments once, in a
 // static `bind(auto& arguments)`, each next to the field it fills:
 //
-//     struct GetReply {
-//         std::string repo;
-//         std::int32_t number = 0;
+//     struct AcquireLock {
+//         std::string lock_name;
+//         std::optional<std::string> request_uuid;
+//         std::int32_t lease_seconds = 60;
 //         static void bind(auto& arguments) {
-//             arguments.positional(&GetReply::repo, {.id = "repo", .value_name = "REPO", .help = "..."});
-//             arguments.positional(&GetReply::number, {.id = "number", .value_name = "NUMBER"});
+//             arguments.positional(&AcquireLock::lock_name, {.id = "lock_name", .help = "..."});
+//             arguments.option(&AcquireLock::request_uuid, {.id = "request_uuid", .help = "..."});
+//             arguments.option(&AcquireLock::lease_seconds, {.id = "lease_seconds", .has_default = true});
 //         }
 //     };
 //
 // The same function runs two ways. Given an `ArgumentDefinition` it adds the
 // arguments to a definition for the parser; given an `ArgumentExtraction` it
-// moves their parsed values into a record. The field decides what the
-// definition would otherwise have to repeat: the value type (text, path, bool,
-// an integer or an enumeration), whether the argument repeats (a list field)
-// and whether it is required (a plain field without a default). An argument id
-// is therefore written once, and an argument whose type disagrees with its
-// field cannot be written at all.
+// moves their parsed values into a record. The id and the field decide what
+// the definition would otherwise have to repeat: an option's long name (the id
+// with '-' for '_', `--request-uuid`; written only where it differs), the
+// value name (the id in upper case, `REQUEST_UUID`), the value type (text,
+// path, bool, an integer or an enumeration), whether the argument repeats (a
+// list field) and whether it is required (a plain field without a default).
+// An argument id is therefore written once, and an argument whose type
+// disagrees with its field cannot be written at all.
 //
-// Field shapes: `T` (required unless the definition gives a default),
+// A plain field whose argument may be absent says so with `.has_default =
+// true`; its initial value is then the default, which the binding writes as
+// text (`lease_seconds = 60` shows "[default: 60]"). So `Record{}` holds the
+// defaults, and each default is written once.
+//
+// Field shapes: `T` (required unless the definition says it has a default),
 // `std::optional<T>` (absent when not given), `std::vector<T>` (every value in
 // command-line order, empty when not given), `std::optional<std::vector<T>>`
 // (none when not given at all), and `bool` for a flag. A group is a record of
@@ -28,6 +37,7 @@
 // stands, passing on anything the group's `bind` takes besides `arguments`.
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -80,20 +90,30 @@ concept ArgumentField = ArgumentValue<typename FieldShape<Field>::Value>;
 
 namespace detail {
 
-// What a binding call writes itself, so that the field decides the rest.
-inline void check_written(const ArgDef& def) {
-    if (def.type != nullptr) fail_binding(def.id, "the field decides the value type");
-    if (def.action != Action::Set) fail_binding(def.id, "the field or the call decides the action");
-    if (def.required) fail_binding(def.id, "the field decides whether it is required");
-}
+// "per_page" gives "per-page" and "PER_PAGE".
+std::string long_name_of(std::string_view id);
+std::string value_name_of(std::string_view id);
 
+enum class Form { Positional, Option, Flag };
+
+// What neither the field's type nor its record decides: checks what the
+// binding call wrote itself, writes the names that follow from the id, and,
+// for a flag, its value type and action.
+void complete(ArgDef& def, Form form);
+
+// Writes `text`, the field's initial value, as the default of `def`.
+void write_default_text(ArgDef& def, std::string text);
+
+// A field that holds one value of its own: required, unless it has a default.
 template <class Field>
-ArgDef completed(ArgDef def) {
-    using Shape = FieldShape<Field>;
-    def.type = &ValueTraits<typename Shape::Value>::type;
-    def.action = Shape::list ? Action::Append : Action::Set;
-    def.required = !Shape::optional && !Shape::list && def.default_value.empty();
-    return def;
+concept PlainField = !FieldShape<Field>::optional && !FieldShape<Field>::list;
+
+// What the field's type decides.
+template <class Field>
+void complete_for_field(ArgDef& def) {
+    def.type = &ValueTraits<typename FieldShape<Field>::Value>::type;
+    def.action = FieldShape<Field>::list ? Action::Append : Action::Set;
+    def.required = PlainField<Field> && !def.has_default;
 }
 
 }  // namespace detail
@@ -105,25 +125,20 @@ public:
     explicit ArgumentDefinition(ArgList& args) : args_(args) {}
 
     template <ArgumentField Field>
-    void positional(Field Record::*, ArgDef def) {
-        detail::check_written(def);
-        if (!def.long_name.empty()) fail_binding(def.id, "a positional argument has no long name");
-        args_.push_back(detail::completed<Field>(std::move(def)));
+    void positional(Field Record::*field, ArgDef def) {
+        add(field, std::move(def), detail::Form::Positional);
     }
 
     template <ArgumentField Field>
-    void option(Field Record::*, ArgDef def) {
-        detail::check_written(def);
-        if (def.long_name.empty()) fail_binding(def.id, "an option needs a long name");
-        args_.push_back(detail::completed<Field>(std::move(def)));
+    void option(Field Record::*field, ArgDef def) {
+        add(field, std::move(def), detail::Form::Option);
     }
 
-    // An option that takes no value: true when given, false (or its default) when not.
-    void flag(bool Record::*, ArgDef def) {
-        detail::check_written(def);
-        if (def.long_name.empty()) fail_binding(def.id, "a flag needs a long name");
-        def.type = &vt::boolean;
-        def.action = Action::SetTrue;
+    // An option that takes no value: true when given, false when not, as its
+    // field starts.
+    void flag(bool Record::*field, ArgDef def) {
+        if (Record{}.*field) fail_binding(def.id, "a flag is false unless given");
+        detail::complete(def, detail::Form::Flag);
         args_.push_back(std::move(def));
     }
 
@@ -134,6 +149,21 @@ public:
     }
 
 private:
+    template <class Field>
+    void add(Field Record::*field, ArgDef def, detail::Form form) {
+        detail::complete(def, form);
+        detail::complete_for_field<Field>(def);
+        if (def.has_default) {
+            // The record as it starts holds the defaults.
+            if constexpr (detail::PlainField<Field>) {
+                detail::write_default_text(def, ValueTraits<Field>::text(Record{}.*field));
+            } else {
+                fail_binding(def.id, "only a plain field has a default");
+            }
+        }
+        args_.push_back(std::move(def));
+    }
+
     ArgList& args_;
 };
 

@@ -49,24 +49,35 @@ enum class Action {
     SetTrue,  // a flag: no value, true when present, false (or its default) when absent
 };
 
+// One argument. A definition written without a record spells every text; one
+// bound to a record field (bind.hpp) spells only what the id and the field
+// cannot say, and the binding writes the rest with texts it keeps for the
+// whole process.
+//
+// The members of class type have no `{}`: their constructors start them
+// empty all the same, and the designated initialisers of the catalogue, two
+// for every argument, compile to about a sixth less code without it.
 struct ArgDef {
-    std::string_view id{};
-    std::string_view long_name{};   // empty: a positional argument
-    std::string_view value_name{};  // shown as <VALUE_NAME>
-    // The next three follow from the field an argument is bound to (bind.hpp);
+    std::string_view id;
+    std::string_view long_name;   // empty: a positional argument; bound: the id's unless written
+    std::string_view value_name;  // shown as <VALUE_NAME>; bound: the id's
+    // The next three follow from the field an argument is bound to;
     // only a definition written without a record sets them by hand.
     const ValueType* type = nullptr;
     Action action = Action::Set;
     bool required = false;
-    std::string_view default_value{};    // used as if typed when the option is absent; empty: none
-    std::string_view default_missing{};  // used when the option is given without a value; empty: none
+    // Bound arguments only: the argument may be absent, and then takes its
+    // field's initial value, which the binding writes as `default_value`.
+    bool has_default = false;
+    std::string_view default_value;      // used as if typed when the argument is absent; empty: none
+    std::string_view default_missing;    // used when the option is given without a value; empty: none
     bool require_equals = false;         // only --name=value is accepted
     bool allow_hyphen_values = false;    // a next word beginning with '-' is taken as the value
     char delimiter = 0;                  // every value is split at this character, empty pieces kept
-    std::vector<std::string_view> conflicts{};  // ids that may not be given with this one (both ways)
-    std::vector<std::string_view> requires_{};  // ids that must be given whenever this one is
-    std::vector<std::string_view> required_unless{};  // required unless one of these ids is given
-    std::string_view help{};
+    std::vector<std::string_view> conflicts;  // ids that may not be given with this one (both ways)
+    std::vector<std::string_view> requires_;  // ids that must be given whenever this one is
+    std::vector<std::string_view> required_unless;  // required unless one of these ids is given
+    std::string_view help;
     char short_name = 0;                 // -X form; only the top-level command uses one
 };
 

@@ -20,17 +20,11 @@ constexpr std::string_view kLongIndent = "          ";
 
 bool is_positional(const ArgDef& arg) { return arg.long_name.empty(); }
 
-std::string value_name(const ArgDef& arg) {
-    if (!arg.value_name.empty()) return std::string(arg.value_name);
-    std::string name(arg.id);
-    std::transform(name.begin(), name.end(), name.begin(), [](char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; });
-    return name;
-}
-
 // A positional as usage and the help list show it: "<REPO>", or "[USERNAME]" when optional.
 std::string positional_usage(const ArgDef& arg) {
     const bool optional = !arg.required || !arg.default_value.empty();
-    std::string form = optional ? "[" + value_name(arg) + "]" : "<" + value_name(arg) + ">";
+    const std::string name(arg.value_name);
+    std::string form = optional ? "[" + name + "]" : "<" + name + ">";
     if (arg.action == Action::Append) form += "...";
     return form;
 }
@@ -177,12 +171,13 @@ std::string possible_values_note(std::span<const std::string_view> choices) {
 }
 
 std::string display_form(const ArgDef& arg) {
-    if (is_positional(arg)) return "<" + value_name(arg) + ">" + (arg.action == Action::Append ? "..." : "");
+    const std::string name(arg.value_name);
+    if (is_positional(arg)) return "<" + name + ">" + (arg.action == Action::Append ? "..." : "");
     const std::string option = "--" + std::string(arg.long_name);
     if (arg.action == Action::SetTrue) return option;
-    if (arg.require_equals) return option + "=<" + value_name(arg) + ">";
-    if (!arg.default_missing.empty()) return option + " [<" + value_name(arg) + ">]";
-    return option + " <" + value_name(arg) + ">";
+    if (arg.require_equals) return option + "=<" + name + ">";
+    if (!arg.default_missing.empty()) return option + " [<" + name + ">]";
+    return option + " <" + name + ">";
 }
 
 std::string top_usage(std::string_view program) { return std::string(program) + " [OPTIONS] <COMMAND>"; }

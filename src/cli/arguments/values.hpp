@@ -124,13 +124,7 @@ template <ValueEnumeration E>
 struct ValueTraits<E> {
     static constexpr const ValueType& type = value_type_of<E>;
     static std::optional<E> convert(const std::string& stored) { return from_text<E>(stored); }
+    static std::string text(E value) { return std::string(to_text(value)); }
 };
-
-// Default texts made once per process from typed values.
-std::string_view default_text_require_num_approvals();  // "0"
-std::string_view default_text_require_fastforward();    // "true"
-std::string_view default_text_lease_seconds();          // "60"
-std::string_view default_text_wait_seconds();           // "0"
-std::string_view default_text_false();                  // "false"
 
 }  // namespace quarnel::cli
