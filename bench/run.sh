@@ -115,7 +115,9 @@ cli="$build/cli/quarnel-cli"
 body_kib=$(( $(stat -c %s "$build/body.json") / 1024 ))
 export QUARNEL_API_URL="http://127.0.0.1:$port/api"
 export QUARNEL_API_TOKEN="$token"
-curl_get="curl -sS -A quarnel-cli/0.2.0 -H 'Authorization: Bearer $token'"
+# curl sends the same User-Agent as the program, whose version is its own.
+user_agent="quarnel-cli/$("$cli" --version | cut -d' ' -f2)"
+curl_get="curl -sS -A $user_agent -H 'Authorization: Bearer $token'"
 api="http://127.0.0.1:$port/api/v1"
 
 # name | command | peer | wall rule | memory rule
