@@ -17,6 +17,7 @@ namespace {
 std::string sample_value(const ValueType& type) {
     switch (type.kind) {
     case ValueKind::Bool:
+        return "true";
     case ValueKind::Enum:
         return type.possible_values.empty() ? "x" : std::string(type.possible_values.back());
     case ValueKind::I16:
