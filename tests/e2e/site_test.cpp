@@ -56,11 +56,12 @@ TEST_P(Site, Row) { check_row(GetParam()); }
 INSTANTIATE_TEST_SUITE_P(Table, Site, ::testing::ValuesIn(site_rows()), row_name);
 
 TEST(SiteFamily, HelpShowsTheLongHelpText) {
-    check_help({"get-self", "Fetch the authenticated user.",
-                "Fetch the authenticated user.\n\n"
-                "Returns the user associated with the current QUARNEL_API_TOKEN.\n\n"
-                "Example:\n\n"
-                "  get-self"});
+    check_help({.subcommand = "get-self",
+                .about = "Fetch the authenticated user.",
+                .long_help = "Fetch the authenticated user.\n\n"
+                             "Returns the user associated with the current QUARNEL_API_TOKEN.\n\n"
+                             "Example:\n\n"
+                             "  get-self"});
 }
 
 }  // namespace

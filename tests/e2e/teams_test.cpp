@@ -68,17 +68,17 @@ std::vector<Row> team_rows() {
                     {"delete-member", "self", "self"}, {"DELETE", "/v1/teams/self/members/self", ""}),
         one_request("team_name_stays_one_path_segment",
                     {"get-team", "teams/platform"}, {"GET", "/v1/teams/teams%2Fplatform", ""}),
-        {"delete_member_dot_segment_fails",
-         {"delete-member", "platform", "."}, {}, {}, {}, "", "invalid path segment '.'\n", 1},
+        {.name = "delete_member_dot_segment_fails",
+         .args = {"delete-member", "platform", "."},
+         .err = "invalid path segment '.'\n",
+         .status = 1},
 
-        {"delete_server_error",
-         {"delete-team", "platform"},
-         {},
-         {{500, R"({"error":"boom"})"}},
-         {{"DELETE", "/v1/teams/platform", ""}},
-         "",
-         "{\"error\":\"boom\"}\nrequest failed with status 500 Internal Server Error\n",
-         1},
+        {.name = "delete_server_error",
+         .args = {"delete-team", "platform"},
+         .answers = {{500, R"({"error":"boom"})"}},
+         .requests = {{"DELETE", "/v1/teams/platform", ""}},
+         .err = "{\"error\":\"boom\"}\nrequest failed with status 500 Internal Server Error\n",
+         .status = 1},
         // what the parser refuses
         refused("list_all_takes_no_value", {"list-teams", "--all=true"}),
         refused("list_all_takes_no_positional", {"list-teams", "--all", "true"}),
@@ -99,13 +99,14 @@ INSTANTIATE_TEST_SUITE_P(Table, Teams, ::testing::ValuesIn(team_rows()), row_nam
 
 std::vector<HelpRow> team_help_rows() {
     return {
-        {"list-teams", "List teams the caller is a member of. Use --all for all teams (staff only).",
-         "List teams the caller is a member of. Use --all for all teams (staff only).\n\n"
-         "Without --all, returns only teams the authenticated user belongs to.\n"
-         "With --all, returns all teams (staff only).\n\n"
-         "Examples:\n\n"
-         "  list-teams\n"
-         "  list-teams --all"},
+        {.subcommand = "list-teams",
+         .about = "List teams the caller is a member of. Use --all for all teams (staff only).",
+         .long_help = "List teams the caller is a member of. Use --all for all teams (staff only).\n\n"
+                      "Without --all, returns only teams the authenticated user belongs to.\n"
+                      "With --all, returns all teams (staff only).\n\n"
+                      "Examples:\n\n"
+                      "  list-teams\n"
+                      "  list-teams --all"},
         help_of(cli::GetTeam::subcommand),
         help_of(cli::GetTeamActivity::subcommand),
         help_of(cli::CreateTeam::subcommand),
