@@ -140,7 +140,9 @@ struct HelpRow {
 // The help row of a catalogue definition, in the definition's own words.
 template <class Definition>
 HelpRow help_of(const Definition& definition) {
-    return {std::string(definition.name), std::string(definition.about), std::string(definition.long_about)};
+    return {.subcommand = std::string(definition.name),
+            .about = std::string(definition.about),
+            .long_help = std::string(definition.long_about)};
 }
 
 inline void PrintTo(const HelpRow& row, std::ostream* os) { *os << row.subcommand; }
