@@ -94,8 +94,6 @@ std::string base64(std::string_view bytes) {
     return out;
 }
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
-
 }  // namespace
 
 ApiClient::ApiClient(url::Url base_url, std::string token)
@@ -206,6 +204,8 @@ void ApiClient::wait(std::chrono::milliseconds duration) {
     client_->close_connections();
     std::this_thread::sleep_for(duration);
 }
+
+bool is_success(long status) { return status >= 200 && status <= 299; }
 
 void handle_response(Response response) {
     if (!is_success(response.status)) fail_with_status(response);

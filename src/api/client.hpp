@@ -113,6 +113,10 @@ private:
     std::unique_ptr<http::Connection> client_;
 };
 
+// Whether a status is a success, 200 to 299: the answers that are printed
+// or read; any other goes through `fail_with_status`.
+bool is_success(long status);
+
 // Prints a 2xx answer's body with a newline on standard output (nothing for an
 // empty body); any other status goes through `fail_with_status`.
 void handle_response(Response response);

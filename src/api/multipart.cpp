@@ -3,11 +3,11 @@
 #include <unistd.h>
 
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
 
 #include "api/error.hpp"
+#include "base/ascii.hpp"
 #include "base/hex.hpp"
 #include "base/io.hpp"
 #include "base/random.hpp"
@@ -48,7 +48,7 @@ std::string escape_file_name(std::string_view text) {
 
 bool is_token_char(char c) {
     static constexpr std::string_view kSpecials = "!#$%&'*+-.^_`|~";
-    return std::isalnum(static_cast<unsigned char>(c)) || kSpecials.find(c) != std::string_view::npos;
+    return is_ascii_alnum(c) || kSpecials.find(c) != std::string_view::npos;
 }
 
 std::string_view take_token(std::string_view& text) {
@@ -61,12 +61,6 @@ std::string_view take_token(std::string_view& text) {
 
 void skip_blanks(std::string_view& text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-}
-
-std::string lower(std::string_view text) {
-    std::string out(text);
-    for (auto& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
 }
 
 // A control character other than tab, or DEL: never inside a quoted-string.
@@ -112,7 +106,7 @@ std::optional<std::string> MultipartForm::normalize_media_type(std::string_view 
     text.remove_prefix(1);
     const auto subtype = take_token(text);
     if (subtype.empty()) return std::nullopt;
-    std::string normalized = lower(type) + "/" + lower(subtype);
+    std::string normalized = ascii_lowercase(type) + "/" + ascii_lowercase(subtype);
     while (true) {
         skip_blanks(text);
         if (text.empty()) return normalized;
@@ -126,7 +120,7 @@ std::optional<std::string> MultipartForm::normalize_media_type(std::string_view 
         text.remove_prefix(1);
         const auto value = !text.empty() && text.front() == '"' ? take_quoted(text) : take_token(text);
         if (value.empty()) return std::nullopt;
-        normalized += "; " + lower(name) + "=" + std::string(value);
+        normalized += "; " + ascii_lowercase(name) + "=" + std::string(value);
     }
 }
 

@@ -23,8 +23,6 @@ namespace {
 // Where the spool goes when TMPDIR is not set or cannot take it.
 constexpr const char* kDefaultTemporaryFolder = "/tmp";
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
-
 std::vector<std::string> temporary_folders() {
     std::vector<std::string> folders;
     const char* variable = std::getenv("TMPDIR");
@@ -102,10 +100,10 @@ class DownloadSink : public http::ResponseSink {
 public:
     void begin(long status, std::int64_t /*content_length*/) override {
         status_ = status;
-        if (is_success(status)) spool_ = Spool::create();
+        if (api::is_success(status)) spool_ = Spool::create();
     }
     void chunk(std::string_view bytes) override {
-        if (is_success(status_)) spool_->append(bytes);
+        if (api::is_success(status_)) spool_->append(bytes);
         else error_body_.append(bytes);
     }
 
@@ -124,7 +122,7 @@ Spool download(api::ApiClient& client, std::string_view path) {
     DownloadSink sink;
     const http::Result result = client.stream(client.request("GET", client.url(path)), sink);
     const bool complete = result.body_complete;
-    if (!is_success(sink.status())) api::fail_with_status({sink.status(), std::move(sink.error_body()), complete});
+    if (!api::is_success(sink.status())) api::fail_with_status({sink.status(), std::move(sink.error_body()), complete});
     if (!complete) throw err_read_response_body();
     Spool spool = sink.take_spool();
     spool.finish();

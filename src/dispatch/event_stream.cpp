@@ -215,8 +215,6 @@ void EventStreamReader::feed(std::string_view bytes) {
 
 namespace {
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
-
 // A 2xx body goes to the event reader; any other body is kept for the failure.
 class TailSink : public http::ResponseSink {
 public:
@@ -225,7 +223,7 @@ public:
     void begin(long status, std::int64_t /*content_length*/) override { status_ = status; }
 
     void chunk(std::string_view bytes) override {
-        if (is_success(status_)) {
+        if (api::is_success(status_)) {
             reader_.feed(bytes);
         } else {
             failure_body_.append(bytes);
@@ -257,7 +255,7 @@ void follow_connection(api::ApiClient& client, const TailEventsQuery& query, Tai
     EventStreamReader reader(state, output);
     TailSink sink(reader);
     const http::Result result = client.stream(tail_request(client, query, state), sink);
-    if (!is_success(sink.status())) {
+    if (!api::is_success(sink.status())) {
         api::fail_with_status(api::Response{sink.status(), std::move(sink.failure_body()),
                                             result.body_complete});
     }
